@@ -53,6 +53,8 @@ void PlayDays(benchmark::State& state, int days)
         benchmark::Counter(static_cast<double>(days) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
+// Goal: 500 game days a second; one core of a busy machine plays about 15,
+// almost half of the time in the Lua ministers.
 void BM_SampleWorldGameYear(benchmark::State& state)
 {
     const CLoadedSampleWorld world;
@@ -62,7 +64,8 @@ BENCHMARK(BM_SampleWorldGameYear)->Unit(benchmark::kMillisecond);
 
 // The generated world of 10,000 provinces and 150 countries with its
 // divisions (minutes a year: bench-smoke plays its week instead). Goal: a
-// year under 20 s.
+// year under 20 s; one core of a busy machine plays about a game day a
+// second, two fifths of the time in the Lua ministers.
 void PlayGeneratedWorld(benchmark::State& state, int days)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));

@@ -2,8 +2,9 @@
 // provinces (bench/benchworld.h), shared by three countries without armies:
 // the game state's 24 hourly ticks, the day's steps among them. Its rows
 // make a table of seconds per province-day ("province_day"), which stays
-// flat while no step grows faster than the world; and of the first naval
-// distance asked about a node, which searches from it.
+// flat while no step grows faster than the world (on one core of a busy
+// machine 4.5 us at 400 provinces, 5.1 us at 4,000, 7.3 us at 10,000); and
+// of the first naval distance asked about a node, which searches from it.
 
 #include <benchmark/benchmark.h>
 

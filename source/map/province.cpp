@@ -24,6 +24,8 @@
 
 namespace {
 
+std::uint64_t g_areaAndPortStamp = 0;
+
 // The map's fog refresh of the changed provinces.
 constexpr int kRefreshFog = 4;
 constexpr int kRefreshDeselect = 0x200;
@@ -113,7 +115,7 @@ void CProvince::Reset()
     m_revoltType = 0;
     m_revoltSize = 0;
     m_points = 0;
-    m_ownerArea = nullptr;
+    SetOwnerArea(nullptr);
     m_pool.Clear();
     m_currentProducing.Clear();
     m_maxProducing.Clear();
@@ -141,6 +143,23 @@ void CProvince::Reset()
     m_savedIntelLevels = CString();
 }
 
+std::uint64_t GetAreaAndPortStamp()
+{
+    return g_areaAndPortStamp;
+}
+
+void AdvanceAreaAndPortStamp()
+{
+    ++g_areaAndPortStamp;
+}
+
+void CProvince::SetOwnerArea(COwnerArea* area)
+{
+    if (area != m_ownerArea)
+        AdvanceAreaAndPortStamp();
+    m_ownerArea = area;
+}
+
 // Nothing while the building types are not loaded.
 void CProvince::CreateBuildings()
 {
@@ -151,6 +170,7 @@ void CProvince::CreateBuildings()
         return;
     m_airBaseBuilding = GetProvinceBuilding(buildings.GetAirBaseType());
     m_navalBaseBuilding = GetProvinceBuilding(buildings.GetNavalBaseType());
+    AdvanceAreaAndPortStamp();
 }
 
 void CProvince::ClearModifierTotals()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,11 @@ class CTimedModifier;
 class CUnit;
 class CUnitBaseProvince;
 class CWeatherFront;
+
+// Moves on whenever a province's owner area or a building's size changes:
+// the theatres make their area and port lists again only when it moved.
+std::uint64_t GetAreaAndPortStamp();
+void AdvanceAreaAndPortStamp();
 
 // The game state of one province: owner, controller, cores, buildings,
 // goods, units and the totals of the modifiers that apply to it. Its static
@@ -265,7 +271,7 @@ public:
     CContinent* GetContinent() const { return m_continent; }
     void SetContinent(CContinent* continent) { m_continent = continent; }
     COwnerArea* GetOwnerArea() const { return m_ownerArea; }
-    void SetOwnerArea(COwnerArea* area) { m_ownerArea = area; }
+    void SetOwnerArea(COwnerArea* area);
     void SetTheatre(const CID& theatre) { m_theatre = theatre; }
     const CID& GetTheatre() const { return m_theatre; }
     bool IsOrderTarget() const { return m_isOrderTarget; }

@@ -4,6 +4,7 @@
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/map/building.h"
+#include "source/map/province.h"
 
 CProvinceBuilding::CProvinceBuilding(CBuilding* building, CProvince* province)
     : CModifierEntry(CFixedPoint(), building->type), m_building(building), m_province(province)
@@ -27,7 +28,14 @@ void CProvinceBuilding::Read(CTokenReader& reader)
     if (values.GetSize() > 0)
         m_level = values.GetAt(0);
     if (values.GetSize() > 1)
-        m_size = values.GetAt(1);
+        SetSize(values.GetAt(1));
+}
+
+void CProvinceBuilding::SetSize(CFixedPoint size)
+{
+    if (size != m_size)
+        AdvanceAreaAndPortStamp();
+    m_size = size;
 }
 
 void CProvinceBuilding::Damage(CFixedPoint amount)

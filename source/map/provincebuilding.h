@@ -23,7 +23,7 @@ public:
     CProvince* GetProvince() const { return m_province; }
     CFixedPoint GetSize() const { return m_size; }
     CFixedPoint GetLevel() const { return m_level; }
-    void SetSize(CFixedPoint size) { m_size = size; }
+    void SetSize(CFixedPoint size);
     void SetLevel(CFixedPoint level) { m_level = level; }
     // Never below 0.
     void Damage(CFixedPoint amount);

@@ -16,6 +16,7 @@
 #include "source/map/area.h"
 #include "source/map/areaborder.h"
 #include "source/map/neighbours.h"
+#include "source/map/province.h"
 #include "source/map/provincebuilding.h"
 #include "source/units/unit.h"
 
@@ -130,6 +131,7 @@ void CTheatre::ReadField(CTokenReader& reader, int key)
         for (const auto* node = m_provinces.GetHead(); node; node = node->next)
             m_allProvinces.Remove(node->value);
         m_provinces.RemoveAll();
+        m_areasKnown = false;
         CArray<int> ids;
         reader.ReadIntVectorAppend(ids);
         for (int id : ids) {
@@ -168,6 +170,7 @@ void CTheatre::AddProvince(CProvince* province)
 {
     m_provinces.AddTail(province);
     m_allProvinces.AddTail(province);
+    m_areasKnown = false;
     province->SetTheatre(GetID());
 }
 
@@ -181,6 +184,7 @@ void CTheatre::RemoveProvince(CProvince* province)
 {
     m_provinces.Remove(province);
     m_allProvinces.Remove(province);
+    m_areasKnown = false;
     province->SetTheatre(CID());
 }
 
@@ -190,6 +194,7 @@ void CTheatre::RemoveProvinceEverywhere(CProvince* province)
         node->value->Remove(province);
     m_provinces.Remove(province);
     m_allProvinces.Remove(province);
+    m_areasKnown = false;
 }
 
 void CTheatre::AddFront(CAreaBorder* border, bool reorder)
@@ -209,6 +214,7 @@ void CTheatre::AddFront(CAreaBorder* border, bool reorder)
     for (const auto* node = border->GetHead(); node; node = node->next) {
         node->value->SetTheatre(GetID());
         m_allProvinces.AddTail(node->value);
+        m_areasKnown = false;
     }
     m_fronts.AddTail(border);
 }
@@ -235,6 +241,7 @@ void CTheatre::Assign(CTheatre& other)
     DeleteFronts();
     m_provinces = other.m_provinces;
     m_allProvinces = other.m_provinces;
+    m_areasKnown = false;
     for (const auto* node = m_allProvinces.GetHead(); node; node = node->next)
         node->value->SetTheatre(GetID());
     for (const auto* node = other.m_fronts.GetHead(); node; node = node->next)
@@ -256,6 +263,7 @@ void CTheatre::MoveInto(CTheatre& other)
     other.AddProvinces(m_provinces);
     m_provinces.RemoveAll();
     m_allProvinces.RemoveAll();
+    m_areasKnown = false;
 }
 
 // The fronts are built again from the areas; a province of the theatre that
@@ -269,6 +277,7 @@ void CTheatre::Reset()
     DeleteFronts();
     m_provinces.RemoveAll();
     m_allProvinces.RemoveAll();
+    m_areasKnown = false;
     std::set<const CProvince*> onFronts;
     for (const auto* area = m_areas.GetHead(); area; area = area->next) {
         if (area->value->GetSize() == 0)
@@ -299,6 +308,10 @@ void CTheatre::Reset()
 
 void CTheatre::RebuildAreas()
 {
+    if (m_areasKnown && m_areasStamp == GetAreaAndPortStamp())
+        return;
+    m_areasKnown = true;
+    m_areasStamp = GetAreaAndPortStamp();
     m_areas.RemoveAll();
     m_ports.RemoveAll();
     for (const auto* node = m_allProvinces.GetHead(); node; node = node->next) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/core/list.h"
 #include "morvanelib/tokens/cid.h"
@@ -86,6 +88,10 @@ private:
     CCountryTag m_country;
     CList<COwnerArea*> m_areas;
     CList<CProvince*> m_ports;
+    // The two lists stand as made from the provinces while the stamp they
+    // were made at (GetAreaAndPortStamp) holds and no province came or went.
+    bool m_areasKnown = false;
+    std::uint64_t m_areasStamp = 0;
     CFixedPoint m_priority;
     // Derived from the map and the fronts alone, so never saved.
     mutable CFrontMeasures m_frontMeasures;

@@ -245,6 +245,8 @@ void CSubUnit::RebuildType()
 void CSubUnit::StoreCompositionTraits()
 {
     m_compositionTraits = GetTypeCompositionTraits(*m_type);
+    if (m_unit)
+        m_unit->ForgetComposition();
 }
 
 void CSubUnit::LimitToType()

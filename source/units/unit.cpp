@@ -157,6 +157,7 @@ void CUnit::AddSubUnit(CSubUnit* subUnit)
         m_subUnits.InsertAfter(subUnit, node);
     else
         m_subUnits.AddHead(subUnit);
+    ForgetComposition();
     subUnit->SetOwnerTag(m_owner);
     subUnit->SetUnit(this);
     CUnitTotals::OnSubUnitAdded(*this, *subUnit);
@@ -174,6 +175,7 @@ void CUnit::RemoveSubUnit(CSubUnit* subUnit)
 {
     if (!m_subUnits.Remove(subUnit))
         return;
+    ForgetComposition();
     subUnit->SetUnit(nullptr);
     CUnitTotals::OnSubUnitRemoved(*this, *subUnit);
     if (m_loading)
@@ -591,10 +593,14 @@ private:
 
 int CArmy::GetCompositionType() const
 {
+    if (m_compositionKnown)
+        return m_composition;
     CCompositionTally tally;
     for (const auto* node = GetSubUnitList().GetHead(); node; node = node->next)
         tally.Add(node->value->GetCompositionTraits());
-    return tally.GetComposition();
+    m_composition = tally.GetComposition();
+    m_compositionKnown = true;
+    return m_composition;
 }
 
 int GetTypeCompositionClass(const CSubUnitDefinition& type)

@@ -279,6 +279,9 @@ public:
     // Takes the sub-unit after the last one of at least its priority, gives
     // it the unit's owner and rebuilds the statistics.
     void AddSubUnit(CSubUnit* subUnit);
+    // A sub-unit's composition traits changed: the army's class is worked
+    // out again when next asked.
+    void ForgetComposition() { m_compositionKnown = false; }
     // Unlinks the sub-unit, which the caller then owns, and rebuilds the
     // statistics.
     void RemoveSubUnit(CSubUnit* subUnit);
@@ -611,6 +614,10 @@ public:
     const std::vector<int>& GetAssignableCount() const { return m_assignableCount; }
 
 protected:
+    // The composition class of the sub-units (CArmy::GetCompositionType),
+    // which the computer players ask about every unit every hour.
+    mutable bool m_compositionKnown = false;
+    mutable int m_composition = 0;
     // The counter ratings' sums and divisors of the unit's branch.
     virtual CFixedPoint GetAttackRatingSum() const = 0;
     virtual CFixedPoint GetDefenceRatingSum() const = 0;

@@ -124,6 +124,37 @@ TEST_F(TheatreTest, AssignTakesOverTheFronts)
     EXPECT_TRUE(target.IsHot());
 }
 
+// The lists, kept while nothing they are made from changes, follow a
+// province changing hands, a naval base built or grown, and a province
+// joining the theatre.
+TEST_F(TheatreTest, TheAreasAndPortsFollowTheProvincesAndTheirNavalBases)
+{
+    CTheatre theatre(Tag(kGer));
+    for (int id : {kWestmark, kNorthcape, kStonepeak})
+        theatre.AddProvince(&Province(id));
+    theatre.RebuildAreas();
+    EXPECT_EQ(theatre.GetAreas().GetSize(), 1);
+    EXPECT_TRUE(theatre.GetPorts().IsEmpty());
+
+    Province(kStonepeak).SetBuildingLevel(Building("naval_base"), CFixedPoint(1), false);
+    theatre.RebuildAreas();
+    EXPECT_EQ(Ids(theatre.GetPorts()), std::vector<int>{kStonepeak});
+    Province(kNorthcape).SetBuildingLevel(Building("naval_base"), CFixedPoint(2), false);
+    theatre.RebuildAreas();
+    EXPECT_EQ(Ids(theatre.GetPorts()), (std::vector<int>{kNorthcape, kStonepeak})) << "the larger base first";
+
+    SetHolders(kWestmark, kFra, kFra);
+    BuildAllOwnerAreas();
+    theatre.RebuildAreas();
+    EXPECT_EQ(theatre.GetAreas().GetSize(), 2);
+    EXPECT_TRUE(theatre.GetAreas().Contains(Province(kWestmark).GetOwnerArea()));
+
+    theatre.RemoveProvince(&Province(kWestmark));
+    theatre.RebuildAreas();
+    EXPECT_EQ(theatre.GetAreas().GetSize(), 1);
+    EXPECT_FALSE(theatre.GetAreas().Contains(Province(kWestmark).GetOwnerArea()));
+}
+
 TEST_F(TheatreTest, ASavedTheatreReadsBackWithItsFrontsInOrderAndProvincesOffTheMapLeftOut)
 {
     CTheatre theatre(Tag(kGer));

@@ -195,4 +195,20 @@ TEST_F(UnitStatisticsTest, CompositionTypes)
     EXPECT_EQ(CArmy().GetCompositionType(), 9);
 }
 
+// The class, kept between asks, follows sub-units joining, leaving and
+// changing type.
+TEST_F(UnitStatisticsTest, TheCompositionTypeFollowsTheSubUnits)
+{
+    CArmy army;
+    CSubUnit& rifles = AddSubUnitOf(army, MakeSubUnitType({{kStatSoftness, 1}, {kStatCombatWidth, 1}}, "rifle_brigade"));
+    EXPECT_EQ(army.GetCompositionType(), 2);
+    CSubUnit& staff = AddSubUnitOf(army, MakeSubUnitType({{kStatSoftness, 1}}, "hq_brigade"));
+    EXPECT_EQ(army.GetCompositionType(), 0);
+    army.RemoveSubUnit(&staff);
+    delete &staff;
+    EXPECT_EQ(army.GetCompositionType(), 2);
+    rifles.SetDefinition(MakeSubUnitType({{kStatSoftness, 0.2f}}, "panzer_brigade"));
+    EXPECT_EQ(army.GetCompositionType(), 3);
+}
+
 } // namespace

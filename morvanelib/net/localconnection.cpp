@@ -42,18 +42,67 @@ void CLocalConnection::Disconnect(int)
 void CLocalConnection::PostCommand(CCommand* posted)
 {
     std::unique_ptr<CCommand> command(posted);
-    // Offline, the posting session's own machine is the sender and the host.
-    if (!command || !command->IsValid() || !m_session->AdmitCommand(*command, m_session->GetMachineId()))
-        return;
-    command->StampTick(m_session->GetTick());
-    if (!command->IsTargetAsynchronous())
-        command->SetIdentity(m_commandCounter++);
-    const CByteBuffer packet = WriteCommandPacket(*command);
-    for (CLocalConnection* connection : g_LocalConnections) {
+    if (command && command->IsValid() && Admit(*command))
+        Deliver(*command, g_LocalConnections);
+}
+
+// Offline, the posting session's own machine is the sender and the host.
+bool CLocalConnection::Admit(CCommand& command)
+{
+    return m_session->AdmitCommand(command, m_session->GetMachineId());
+}
+
+void CLocalConnection::Deliver(CCommand& command, const CArray<CLocalConnection*>& connections)
+{
+    command.StampTick(m_session->GetTick());
+    if (!command.IsTargetAsynchronous())
+        command.SetIdentity(m_commandCounter++);
+    const CByteBuffer packet = WriteCommandPacket(command);
+    for (CLocalConnection* connection : connections) {
         std::unique_ptr<CCommand> copy = ReadCommandPacket(
             packet.GetData(), packet.GetSize(), connection->m_session->GetNameString());
         if (copy)
             connection->m_queue.push_back(std::move(copy));
+    }
+}
+
+// Without the machine's stamps, which a resumed game gives anew.
+std::vector<std::unique_ptr<CCommand>> CLocalConnection::CopyCommandsInFlight() const
+{
+    std::vector<std::unique_ptr<CCommand>> copies;
+    for (const std::unique_ptr<CCommand>& queued : m_queue) {
+        if (queued->IsTargetAsynchronous())
+            continue;
+        copies.push_back(queued->Clone(CString()));
+        copies.back()->SetTickstamp(CCommand::kUnstamped);
+        copies.back()->SetIdentity(0);
+    }
+    return copies;
+}
+
+// The numbers they took are given out again: the session runs only the
+// next one in sequence.
+void CLocalConnection::DropCommandsInFlight()
+{
+    for (const std::unique_ptr<CCommand>& queued : m_queue) {
+        if (!queued->IsTargetAsynchronous()) {
+            m_commandCounter = static_cast<int>(queued->GetIdentity());
+            break;
+        }
+    }
+    m_queue.clear();
+}
+
+// Only this session's game takes them: the other offline sessions of the
+// process never saw the save. Their validity is asked when they run, as for
+// the unbroken game, whose world had moved on since they were posted.
+void CLocalConnection::ResumeCommandsInFlight(std::vector<std::unique_ptr<CCommand>> commands)
+{
+    CArray<CLocalConnection*> self;
+    self.Add(this);
+    for (std::unique_ptr<CCommand>& command : commands) {
+        if (command && !command->IsTargetAsynchronous() && Admit(*command))
+            Deliver(*command, self);
     }
 }
 

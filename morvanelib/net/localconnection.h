@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include "morvanelib/core/array.h"
 #include "morvanelib/net/netconnection.h"
@@ -23,8 +24,16 @@ public:
     void PostCommand(CCommand* command) override;
     void Update(bool flag) override;
     int GetServerType() override;
+    std::vector<std::unique_ptr<CCommand>> CopyCommandsInFlight() const override;
+    void DropCommandsInFlight() override;
+    void ResumeCommandsInFlight(std::vector<std::unique_ptr<CCommand>> commands) override;
 
 private:
+    bool Admit(CCommand& command);
+    // Stamps the command and queues a copy re-created from its written form
+    // on each of the connections.
+    void Deliver(CCommand& command, const CArray<CLocalConnection*>& connections);
+
     // Re-created commands waiting for the next update, in arrival order.
     std::deque<std::unique_ptr<CCommand>> m_queue;
     int m_commandCounter = 1;

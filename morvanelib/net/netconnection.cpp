@@ -76,6 +76,15 @@ void CNetConnection::PostCommandToPeers(std::unique_ptr<CCommand> command, const
         PostCommand(command->CloneFor(peer.address, peer.port).release());
 }
 
+std::vector<std::unique_ptr<CCommand>> CNetConnection::CopyCommandsInFlight() const
+{
+    return {};
+}
+
+void CNetConnection::ResumeCommandsInFlight(std::vector<std::unique_ptr<CCommand>>)
+{
+}
+
 CList<CCommand*>& CNetConnection::GetReceivedCommands()
 {
     return m_receivedCommands;

@@ -81,6 +81,14 @@ public:
     virtual int GetLongestAcknowledgementWait() const { return 0; }
     // Broadcasts the outgoing batch on the command channel and empties it.
     virtual void SendTickCommands();
+    // The game commands posted and not yet handed back, which a save keeps:
+    // only an offline role holds them all; a networked one has none to give,
+    // drops none and takes none back.
+    virtual std::vector<std::unique_ptr<CCommand>> CopyCommandsInFlight() const;
+    virtual void DropCommandsInFlight() {}
+    // Commands a save held in flight, queued as if posted now; each is
+    // admitted as a posted one is, and checked when it runs.
+    virtual void ResumeCommandsInFlight(std::vector<std::unique_ptr<CCommand>> commands);
 
     // Commands a joining client received before the game state, and the
     // asynchronous ones it received while synchronising; the session takes

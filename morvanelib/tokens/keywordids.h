@@ -1850,8 +1850,9 @@ constexpr int kKeywordUsedIndustry = 1865; // "used_industry"
 constexpr int kKeywordFromExiles = 1866; // "from_exiles"
 constexpr int kKeywordHighestThreat = 1867; // "highest_threat"
 constexpr int kKeywordCapitalConnection = 1868; // "capital_connection"
+constexpr int kKeywordCommandsInFlight = 1869; // "commands_in_flight"
 
 // The first id of our own keywords, after the fixed ones.
 constexpr int kFirstOwnKeywordId = 1800;
 // The first id of the words registered at run time, after the table.
-constexpr int kFirstRunTimeKeywordId = 1869;
+constexpr int kFirstRunTimeKeywordId = 1870;

@@ -26,12 +26,6 @@ constexpr int kDeploymentFlag = 6;
 constexpr int kDayHours = 24;
 constexpr int kPhaseOffset = 8;
 
-CSession* GetPostingSession()
-{
-    const CKovIdler* idler = GetCurrentIdler();
-    return idler ? idler->GetSession() : nullptr;
-}
-
 } // namespace
 
 CKovAI::CKovAI(const char* tagLetters, int countryIndex)
@@ -329,7 +323,7 @@ bool CKovAI::Post(const CCommand& command) const
 
 bool CKovAI::PostOwnCommand(std::unique_ptr<CCommand> command) const
 {
-    CSession* session = GetPostingSession();
+    CSession* session = GetCurrentSession();
     if (session == nullptr || !command->IsAllowedFrom({session->GetMachineId(), session->IsHost()}))
         return false;
     session->PostCommand(command.release());

@@ -226,11 +226,15 @@ void SetCurrentIdler(CKovIdler* idler)
     g_currentIdler = idler;
 }
 
+CSession* GetCurrentSession()
+{
+    const CKovIdler* idler = GetCurrentIdler();
+    return idler ? idler->GetSession() : nullptr;
+}
+
 int GetLocalMachineId()
 {
     constexpr int kMachineAlone = 1;
-    const CKovIdler* idler = GetCurrentIdler();
-    if (idler == nullptr || idler->GetSession() == nullptr)
-        return kMachineAlone;
-    return idler->GetSession()->GetMachineId();
+    const CSession* session = GetCurrentSession();
+    return session ? session->GetMachineId() : kMachineAlone;
 }

@@ -275,6 +275,9 @@ private:
 // The idler of the screen that runs; null before the first screen.
 CKovIdler* GetCurrentIdler();
 void SetCurrentIdler(CKovIdler* idler);
+// The current idler's session, the one this machine posts through; null
+// without one.
+CSession* GetCurrentSession();
 // This machine's id in the current idler's session; without one, the id that
 // a machine playing alone has.
 int GetLocalMachineId();

@@ -151,6 +151,8 @@ void StartGameModel(CCurrentGameState& state, CKovIdler& idler, TTimer& timer)
     CLoadSteps steps(timer);
     steps.TakeTimingPoint();
     const bool newGame = !state.IsLoadedFromSave();
+    if (!newGame)
+        state.ResumeCommandsInFlight();
     GetHistoryDataBase().MoveToGameState(state.GetDate());
     BuildAllOwnerAreas();
     RebuildAreaGroups();

@@ -12,6 +12,9 @@
 #include "morvanelib/io/memoryfile.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
+#include "morvanelib/net/command.h"
+#include "morvanelib/net/netconnection.h"
+#include "morvanelib/net/session.h"
 #include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/tokens/id.h"
 #include "morvanelib/tokens/machineidtype.h"
@@ -627,6 +630,9 @@ void CGameState::ReadField(CTokenReader& reader, int key)
     case kKeywordInflationStatistics:
         member = &m_inflationStatistics;
         break;
+    case kKeywordCommandsInFlight:
+        member = &m_commandsInFlight;
+        break;
     case kKeywordEvent:
         // The events' state is the running game's: a save only being checked
         // must not replace it.
@@ -953,6 +959,7 @@ void CCurrentGameState::Reset()
     m_aiObjects.clear();
     m_refreshQueue.clear();
     m_unitsToDelete.clear();
+    GetCommandsInFlight().Clear();
 }
 
 bool CCurrentGameState::LoadSaveFile(const CString& fileName)
@@ -979,6 +986,9 @@ bool CCurrentGameState::LoadSaveGame(const CByteBuffer& content, const CString& 
     // still exist, as a new game's reset has them do.
     GetHistoryDataBase().Reset();
     Reset();
+    // The running game's commands would run in the loaded one.
+    if (CSession* session = GetCurrentSession())
+        session->GetConnection().DropCommandsInFlight();
     ResetIdCounters();
     m_loadedFromSave = true;
     SetIdler(m_idler);
@@ -994,6 +1004,25 @@ bool CCurrentGameState::LoadSaveGame(const CByteBuffer& content, const CString& 
             country->GetStrategy().RelinkTheatreProvinces();
     }
     return true;
+}
+
+// Those read from the save and not yet handed to the session go first: the
+// session's were posted after them.
+void CCurrentGameState::WriteFields(CTokenWriter& writer)
+{
+    CGameState::WriteFields(writer);
+    CCommandsInFlight commands;
+    commands.Add(GetCommandsInFlight().Copy());
+    if (CSession* session = GetCurrentSession())
+        commands.Add(session->GetConnection().CopyCommandsInFlight());
+    if (!commands.IsEmpty())
+        writer.WriteObject(kKeywordCommandsInFlight, commands);
+}
+
+void CCurrentGameState::ResumeCommandsInFlight()
+{
+    if (CSession* session = GetCurrentSession())
+        session->GetConnection().ResumeCommandsInFlight(GetCommandsInFlight().Take());
 }
 
 CString CCurrentGameState::CheckSaveGame(const CByteBuffer& content, const CString& name) const

@@ -16,6 +16,7 @@
 #include "source/config/gameplaysettings.h"
 #include "source/country/countrytag.h"
 #include "source/diplomacy/diplomacy.h"
+#include "source/game/commandsinflight.h"
 #include "source/game/drawcount.h"
 #include "source/game/gametime.h"
 #include "source/game/graphstatistics.h"
@@ -182,6 +183,8 @@ protected:
     // settings, over the running game; values a save may not hold are logged
     // and passed over.
     void ReadDataFile(CTokenReader& reader);
+    // Those a save held, until the loaded game starts.
+    CCommandsInFlight& GetCommandsInFlight() { return m_commandsInFlight; }
 
 private:
     // What a saved game gives the process-wide state, kept until the whole
@@ -263,6 +266,7 @@ private:
     CString m_rejection;
     CList<CSubUnit*> m_sunkShips;
     CList<CRebelFaction*> m_rebelFactions;
+    CCommandsInFlight m_commandsInFlight;
 };
 
 // The one game state of the process.
@@ -283,6 +287,11 @@ public:
     bool LoadSaveFile(const CString& fileName);
     // The same for the bytes of a save; the name stands for it in messages.
     bool LoadSaveGame(const CByteBuffer& content, const CString& name);
+    // The save, with the commands in flight of this machine's session.
+    void WriteFields(CTokenWriter& writer) override;
+    // A loaded game's start hands the commands its save held in flight to
+    // this machine's session, to run at its next update.
+    void ResumeCommandsInFlight();
 
     // An empty world; the players, the date and the settings stay.
     void Reset();

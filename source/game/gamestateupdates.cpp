@@ -22,15 +22,14 @@
 
 bool CCurrentGameState::IsTickMaster() const
 {
-    const CKovIdler* idler = GetCurrentIdler();
-    return idler != nullptr && idler->GetSession() != nullptr && idler->GetSession()->IsHost();
+    const CSession* session = GetCurrentSession();
+    return session != nullptr && session->IsHost();
 }
 
 void CCurrentGameState::Post(std::unique_ptr<CCommand> command)
 {
-    const CKovIdler* idler = GetCurrentIdler();
-    if (idler != nullptr && idler->GetSession() != nullptr)
-        idler->GetSession()->PostCommand(command.release());
+    if (CSession* session = GetCurrentSession())
+        session->PostCommand(command.release());
 }
 
 void CCurrentGameState::RunProvinceSteps(int firstId, void (CProvince::*step)())

@@ -140,6 +140,46 @@ TEST_F(SessionTest, EveryOfflineSessionGetsItsOwnCopy)
     EXPECT_EQ(Executed(), (std::vector<int>{4, 4, 6}));
 }
 
+// What a save keeps of the commands posted and not yet run: the game
+// commands without this machine's stamps; a loaded game drops the running
+// game's, whose numbers the saved ones then take, so that none runs out of
+// sequence.
+TEST_F(SessionTest, CommandsInFlightAreCopiedWithoutStampsDroppedAndResumedInSequence)
+{
+    auto other = std::make_unique<CSession>(OfflineSessionParameters("Other"));
+    PostAndRun(2);
+    m_session->SetTick(40);
+    m_session->PostCommand(new CTestCommand(7));
+    m_session->PostCommand(new CTestCommand(8, true));
+    std::vector<std::unique_ptr<CCommand>> saved = m_session->GetConnection().CopyCommandsInFlight();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(static_cast<const CTestCommand&>(*saved[0]).GetValue(), 7);
+    EXPECT_EQ(saved[0]->GetIdentity(), 0u);
+    EXPECT_EQ(saved[0]->GetTickstamp(), CCommand::kUnstamped);
+
+    m_session->GetConnection().DropCommandsInFlight();
+    m_session->Update();
+    EXPECT_EQ(Executed(), (std::vector<int>{0, 1}));
+    EXPECT_TRUE(m_session->GetConnection().CopyCommandsInFlight().empty());
+
+    saved.push_back(std::make_unique<CTestCommand>(-1));
+    saved.push_back(std::make_unique<CGuardedTestCommand>(9, 2));
+    saved.push_back(std::make_unique<CTestCommand>(5));
+    m_session->GetConnection().ResumeCommandsInFlight(std::move(saved));
+    m_session->PostCommand(new CTestCommand(6));
+    m_session->Update();
+    // The invalid one is dropped as it runs, in its place; the machine may
+    // not send the guarded one.
+    EXPECT_EQ(Executed(), (std::vector<int>{0, 1, 7, 5, 6}));
+    EXPECT_EQ(m_session->GetLastIdentity(), 6);
+    EXPECT_FALSE(Logged("Out of order message with id 4 Last id processed was 2\n"));
+    EXPECT_TRUE(Logged("Atempted to execute invalid order with token 1790\n"));
+    // The other offline session never saw the save.
+    Executed().clear();
+    other->Update();
+    EXPECT_EQ(Executed(), (std::vector<int>{0, 1, 7, 8}));
+}
+
 TEST_F(SessionTest, CommandOutOfSequenceIsLoggedAndDropped)
 {
     PostAndRun(4);

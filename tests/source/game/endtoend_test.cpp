@@ -21,6 +21,7 @@
 #include "source/game/headlessgame.h"
 #include "source/game/kovdate.h"
 #include "source/game/savegamefile.h"
+#include "source/game/setupcommands.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "source/map/port.h"
@@ -113,6 +114,37 @@ TEST_F(EndToEndTest, ASavedGameLoadsToTheSameSaveAndGoesOnAsTheGameThatNeverStop
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1937, 1, 2, 5)));
     WriteSaveGame(m_game.GetState(), "save games/after second load.brel");
     EXPECT_EQ(ReadGameFile("save games/after second load.brel"), ReadGameFile("save games/after load.brel"));
+}
+
+// A command posted and not yet run when the game is saved (as those are
+// that the last update's commands post in turn) runs in the loaded game at
+// the update where the unbroken game ran it; the save holds it unstamped.
+TEST_F(EndToEndTest, ACommandStillInFlightAtTheSaveRunsInTheLoadedGameAsInTheUnbrokenOne)
+{
+    m_game.StartNewGame();
+    m_game.SetUp(77);
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 3, 5)));
+    CArray<int> hardest;
+    hardest.Add(CGamePlaySettings::kHardest);
+    ASSERT_NE(m_game.GetState().GetGamePlaySettings().GetDifficulty(), CGamePlaySettings::kHardest);
+    m_game.GetGameSession().PostCommand(new CSetGamePlayOptions(hardest));
+    WriteSaveGame(m_game.GetState(), "save games/in flight.brel");
+    const std::string inFlight = ReadGameFile("save games/in flight.brel");
+    EXPECT_NE(inFlight.find("commands_in_flight"), std::string::npos);
+
+    const auto [unbroken, loaded] = SavesWithoutAndWithStop(m_game, "save games/in flight.brel", CKovDate(1936, 1, 4, 0));
+    EXPECT_EQ(m_game.GetState().GetGamePlaySettings().GetDifficulty(), CGamePlaySettings::kHardest);
+    EXPECT_TRUE(SameSaves(loaded, unbroken));
+
+    // Loaded over a running game with its own command in flight, the save
+    // writes itself again alike, before and after the game starts.
+    m_game.GetGameSession().PostCommand(new CSetGamePlayOptions(hardest));
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/in flight.brel"));
+    WriteSaveGame(m_game.GetState(), "save games/loaded.brel");
+    EXPECT_TRUE(SameSaves(ReadGameFile("save games/loaded.brel"), inFlight));
+    m_game.Launch();
+    WriteSaveGame(m_game.GetState(), "save games/loaded.brel");
+    EXPECT_TRUE(SameSaves(ReadGameFile("save games/loaded.brel"), inFlight));
 }
 
 // Saved at odd hours through a year of wars, months' edges among them, the

@@ -89,8 +89,11 @@ public:
         }
     }
 
+    // An empty table's buckets need no walk: most tables of a game stay empty.
     void RemoveAll()
     {
+        if (m_count == 0)
+            return;
         for (unsigned int index = 0; index < m_bucketCount; ++index) {
             for (CEntry* entry = m_buckets[index]; entry;) {
                 CEntry* next = entry->next;

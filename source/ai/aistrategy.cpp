@@ -232,9 +232,6 @@ void CCountryValueList::Trim(int bound)
 
 void CCountryValueList::Clear()
 {
-    // Most lists stay empty: their table's buckets need no walk.
-    if (m_list.IsEmpty() && m_table.GetSize() == 0)
-        return;
     m_table.RemoveAll();
     m_list.DeleteAll();
 }

@@ -129,9 +129,8 @@ void CTheatre::ReadField(CTokenReader& reader, int key)
     switch (key) {
     case kKeywordProvinces: {
         for (const auto* node = m_provinces.GetHead(); node; node = node->next)
-            m_allProvinces.Remove(node->value);
+            LeaveAll(node->value);
         m_provinces.RemoveAll();
-        m_areasKnown = false;
         CArray<int> ids;
         reader.ReadIntVectorAppend(ids);
         for (int id : ids) {
@@ -169,8 +168,7 @@ void CTheatre::ReadField(CTokenReader& reader, int key)
 void CTheatre::AddProvince(CProvince* province)
 {
     m_provinces.AddTail(province);
-    m_allProvinces.AddTail(province);
-    m_areasKnown = false;
+    JoinAll(province);
     province->SetTheatre(GetID());
 }
 
@@ -183,8 +181,7 @@ void CTheatre::AddProvinces(const CList<CProvince*>& provinces)
 void CTheatre::RemoveProvince(CProvince* province)
 {
     m_provinces.Remove(province);
-    m_allProvinces.Remove(province);
-    m_areasKnown = false;
+    LeaveAll(province);
     province->SetTheatre(CID());
 }
 
@@ -193,8 +190,7 @@ void CTheatre::RemoveProvinceEverywhere(CProvince* province)
     for (const auto* node = m_fronts.GetHead(); node; node = node->next)
         node->value->Remove(province);
     m_provinces.Remove(province);
-    m_allProvinces.Remove(province);
-    m_areasKnown = false;
+    LeaveAll(province);
 }
 
 void CTheatre::AddFront(CAreaBorder* border, bool reorder)
@@ -213,8 +209,7 @@ void CTheatre::AddFront(CAreaBorder* border, bool reorder)
     }
     for (const auto* node = border->GetHead(); node; node = node->next) {
         node->value->SetTheatre(GetID());
-        m_allProvinces.AddTail(node->value);
-        m_areasKnown = false;
+        JoinAll(node->value);
     }
     m_fronts.AddTail(border);
 }
@@ -240,8 +235,7 @@ void CTheatre::Assign(CTheatre& other)
     m_isHot = other.m_isHot;
     DeleteFronts();
     m_provinces = other.m_provinces;
-    m_allProvinces = other.m_provinces;
-    m_areasKnown = false;
+    SetAll(other.m_provinces);
     for (const auto* node = m_allProvinces.GetHead(); node; node = node->next)
         node->value->SetTheatre(GetID());
     for (const auto* node = other.m_fronts.GetHead(); node; node = node->next)
@@ -262,8 +256,7 @@ void CTheatre::MoveInto(CTheatre& other)
     m_fronts.RemoveAll();
     other.AddProvinces(m_provinces);
     m_provinces.RemoveAll();
-    m_allProvinces.RemoveAll();
-    m_areasKnown = false;
+    SetAll(CList<CProvince*>());
 }
 
 // The fronts are built again from the areas; a province of the theatre that
@@ -276,8 +269,7 @@ void CTheatre::Reset()
         held.push_back(node->value);
     DeleteFronts();
     m_provinces.RemoveAll();
-    m_allProvinces.RemoveAll();
-    m_areasKnown = false;
+    SetAll(CList<CProvince*>());
     std::set<const CProvince*> onFronts;
     for (const auto* area = m_areas.GetHead(); area; area = area->next) {
         if (area->value->GetSize() == 0)
@@ -304,6 +296,24 @@ void CTheatre::Reset()
         if (!onFronts.contains(province))
             AddProvince(province);
     }
+}
+
+void CTheatre::JoinAll(CProvince* province)
+{
+    m_allProvinces.AddTail(province);
+    m_areasKnown = false;
+}
+
+void CTheatre::LeaveAll(CProvince* province)
+{
+    m_allProvinces.Remove(province);
+    m_areasKnown = false;
+}
+
+void CTheatre::SetAll(const CList<CProvince*>& provinces)
+{
+    m_allProvinces = provinces;
+    m_areasKnown = false;
 }
 
 void CTheatre::RebuildAreas()

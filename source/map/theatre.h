@@ -79,6 +79,11 @@ public:
 private:
     bool MayTarget(const CCountryTag& enemy) const;
     void DeleteFronts();
+    // Every change of the whole list goes through these three: the areas
+    // and ports are made from it.
+    void JoinAll(CProvince* province);
+    void LeaveAll(CProvince* province);
+    void SetAll(const CList<CProvince*>& provinces);
 
     CList<CProvince*> m_provinces;
     CList<CAreaBorder*> m_fronts;
@@ -89,7 +94,7 @@ private:
     CList<COwnerArea*> m_areas;
     CList<CProvince*> m_ports;
     // The two lists stand as made from the provinces while the stamp they
-    // were made at (GetAreaAndPortStamp) holds and no province came or went.
+    // were made at (GetAreaAndPortStamp) holds and the whole list stays.
     bool m_areasKnown = false;
     std::uint64_t m_areasStamp = 0;
     CFixedPoint m_priority;

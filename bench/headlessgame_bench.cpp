@@ -107,7 +107,8 @@ void LoadGeneratedWorldSave(benchmark::State& state, const CString& path)
 }
 
 // A year's save (minutes to play: bench-smoke loads a week's instead). Goal:
-// under 100 ms.
+// under 100 ms; one core of a busy machine loads it in 230 to 350 ms, two
+// fifths of it in the check's reading into scratch copies.
 void BM_GeneratedWorldYearSaveLoad(benchmark::State& state)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));

@@ -78,9 +78,13 @@ void CFaction::ReadField(CTokenReader& reader, int key)
 }
 
 // A country joins through its own operation, which leaves its old faction
-// first; one not yet in the game, or already a member, is only listed.
+// first; one not yet in the game, or already a member, is only listed. A
+// save only being checked leaves the countries as they are, and the load
+// reports a member that names none.
 void CFaction::ReadMember(CTokenReader& reader)
 {
+    if (IsCheckingSaveGame())
+        return;
     const CCountryTag country = LookupCountryTag(reader.GetValue().text);
     if (country.IsNull()) {
         LogDataError(reader, "faction '" + m_tag + "' names no country '" + reader.GetValue().text + "'");
@@ -225,7 +229,8 @@ CFaction* FindFactionByKeyword(int keywordId)
     return found;
 }
 
-// The game state's "faction" block.
+// The game state's "faction" block. A save only being checked is read into
+// a copy of each faction, so that the running game's stay as they are.
 class CFactionBlock : public CPersistent
 {
 public:
@@ -236,8 +241,19 @@ public:
             LogDataError(reader, CString("saved faction '") + reader.GetKey().text + "' is unknown");
             reader.SkipValue();
         } else if (ExpectBlock(reader)) {
-            reader.ReadObject(faction);
+            ReadInto(reader, *faction);
         }
+    }
+
+private:
+    static void ReadInto(CTokenReader& reader, CFaction& faction)
+    {
+        if (!IsCheckingSaveGame()) {
+            reader.ReadObject(&faction);
+            return;
+        }
+        CFaction copy(faction.GetIdeologyGroup());
+        reader.ReadObject(&copy);
     }
 };
 

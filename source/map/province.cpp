@@ -176,7 +176,6 @@ void CProvince::CreateBuildings()
 void CProvince::ClearModifierTotals()
 {
     m_modifiers.Clear();
-    m_modifiers.AddMissingTypes();
 }
 
 void CProvince::WriteFields(CTokenWriter& writer)

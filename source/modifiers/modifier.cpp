@@ -45,10 +45,9 @@ CModifierEntry::CModifierEntry(CFixedPoint value, const CModifierDefinition* typ
 {
 }
 
-CModifier::CModifier()
-{
-    AddMissingTypes();
-}
+// The values are made with the first one written: most modifiers of a map's
+// provinces and of a save's scratch copies never hold one.
+CModifier::CModifier() = default;
 
 void CModifier::ReadField(CTokenReader& reader, int key)
 {
@@ -168,6 +167,8 @@ void CModifier::Scale(CFixedPoint factor)
 // Adding the source's unwritten zeros would change nothing.
 void CModifier::AddSource(const CModifier* source)
 {
+    if (source->m_values.GetSize() > 0)
+        AddMissingTypes();
     const int count = std::min(m_values.GetSize(), source->m_values.GetSize());
     source->ForEachWritten([this, source, count](int index) {
         if (index >= count)
@@ -180,8 +181,9 @@ void CModifier::AddSource(const CModifier* source)
 
 CString CModifier::GetValueText(int typeIndex, CFixedPoint scale) const
 {
-    const CModifierEntry& entry = m_values.GetAt(typeIndex);
-    return GetName() + ": " + entry.type->GetValueText(entry.value * scale);
+    const CModifierDefinition* type =
+        typeIndex < m_values.GetSize() ? m_values.GetAt(typeIndex).type : GetModifierDefinition(typeIndex);
+    return GetName() + ": " + type->GetValueText(GetValue(typeIndex) * scale);
 }
 
 CString CModifier::GetValueBreakdown(int typeIndex, CFixedPoint scale) const

@@ -13,6 +13,7 @@
 #include "source/game/savegamefile.h"
 #include "source/map/province.h"
 #include "tests/morvanelib/log/logrecorder.h"
+#include "tests/source/game/continuedgame.h"
 #include "tests/source/game/loadedworld.h"
 #include "tests/source/game/samplegame.h"
 #include "tests/source/game/samplegamecopy.h"
@@ -127,6 +128,52 @@ TEST_F(BadDataTest, ASaveHoldingWhatNoGameMakesIsReportedWithItsLine)
             EXPECT_EQ(ReadGameFile("save games/again.brel").find(std::string("=") + c.value), std::string::npos);
         }
     }
+}
+
+// A save whose fault lies behind every province, country and unit, which
+// the load has read by then, is refused, and the running game, two months
+// before it, stays as it was.
+TEST_F(BadDataTest, ASaveFaultyInItsLastBlocksLeavesTheRunningGameAsItWas)
+{
+    m_game.StartNewGame();
+    m_game.SetUp(77);
+    WriteSaveGame(m_game.GetState(), "save games/start.brel");
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 3, 1)));
+    WriteSaveGame(m_game.GetState(), "save games/good.brel");
+    const std::string good = ReadGameFile("save games/good.brel");
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/start.brel"));
+    WriteSaveGame(m_game.GetState(), "save games/running.brel");
+    const std::string running = ReadGameFile("save games/running.brel");
+    const auto replacedLast = [&good](const std::string& from, const std::string& to) {
+        std::string text = good;
+        const std::size_t at = text.rfind(from);
+        return at == std::string::npos ? std::string() : text.replace(at, from.size(), to);
+    };
+    const std::size_t strength = good.rfind("strength=");
+    struct Case
+    {
+        const char* name;
+        std::string content;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"the last sub-unit's strength negative",
+         good.substr(0, strength) + "strength=-5.000" + good.substr(good.find_first_of("\r\n", strength)),
+         "a negative strength of sub-unit"},
+        {"the inflation statistics a single value", replacedLast("inflation_statistics={\r\n}", "inflation_statistics=5"),
+         "a single value where a block belongs"},
+        {"a country after the game state", good + "GER={ capital=1 }\r\n", "before the end of the file"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(c.content.empty()) << c.name;
+        WriteGameFile("save games/bad.brel", c.content);
+        CLogRecorder log;
+        EXPECT_FALSE(m_game.GetState().LoadSaveFile("save games/bad.brel")) << c.name;
+        EXPECT_EQ(LinesWith(log, c.fragment).size(), 1u) << c.name;
+        WriteSaveGame(m_game.GetState(), "save games/after.brel");
+        EXPECT_TRUE(SameSaves(ReadGameFile("save games/after.brel"), running)) << c.name;
+    }
+    EXPECT_TRUE(m_game.GetState().LoadSaveFile("save games/good.brel"));
 }
 
 using BadWorldDataTest = CGameFolderTest;

@@ -62,12 +62,17 @@ TEST_F(Modifier, DescriptionHasOneLinePerNonZeroValueInTypeOrder)
                                                  "MODIFIER_LOCAL_IC: \xA7G+10.0%\xA7W"));
 }
 
+// A modifier that never held a value tells its zeros as one that did.
 TEST_F(Modifier, ValueTextIsScaled)
 {
     CModifier modifier;
     modifier.AddValue(Entry(kModifierLocalIc, 200));
     EXPECT_EQ(modifier.GetValueText(kModifierLocalIc, Raw(500)), CString(": \xA7G+10.0%\xA7W"));
     EXPECT_EQ(modifier.GetValueText(kModifierGlobalIc, Raw(500)), CString(": \xA7Y0.0%\xA7W"));
+    const CModifier unwritten;
+    EXPECT_EQ(unwritten.GetValueText(kModifierGlobalIc, Raw(500)), CString(": \xA7Y0.0%\xA7W"));
+    EXPECT_EQ(unwritten.GetValueBreakdown(kModifierGlobalIc, Raw(500)), CString());
+    EXPECT_EQ(unwritten.GetDescription(), CString());
 }
 
 TEST_F(Modifier, ScoreAveragesTheWeightsOfNonZeroValues)

@@ -20,10 +20,8 @@ bool IsCountryIndex(int index)
 
 // Index, count and the ids, country by country; a run that names no
 // country, or an id no event has, is reported and dropped.
-void ReadCandidates(CTokenReader& reader)
+void ReadCandidates(CTokenReader& reader, const CList<int>& values)
 {
-    CList<int> values;
-    reader.ReadIntList(values);
     CEventRegistry& registry = GetEventRegistry();
     registry.ClearCandidates(GetCountryDataBase().GetCount());
     const auto* node = values.GetHead();
@@ -42,10 +40,8 @@ void ReadCandidates(CTokenReader& reader)
     }
 }
 
-void ReadFirings(CTokenReader& reader)
+void ReadFirings(CTokenReader& reader, const CList<int>& values)
 {
-    CList<int> values;
-    reader.ReadIntList(values);
     ClearPendingFirings();
     for (const auto* node = values.GetHead(); node && node->next && node->next->next; node = node->next->next->next) {
         const CFiring firing{node->value, node->next->value, node->next->next->value};
@@ -83,12 +79,18 @@ void CEventSaveBlock::WriteFields(CTokenWriter& writer)
 
 void CEventSaveBlock::ReadField(CTokenReader& reader, int key)
 {
-    if (key == kKeywordCountry && ExpectBlock(reader))
-        ReadCandidates(reader);
-    else if (key == kKeywordSeed && ExpectBlock(reader))
-        ReadFirings(reader);
-    else
+    if ((key != kKeywordCountry && key != kKeywordSeed) || !ExpectBlock(reader)) {
         reader.SkipValue();
+        return;
+    }
+    CList<int> values;
+    reader.ReadIntList(values);
+    if (!m_applies)
+        return;
+    if (key == kKeywordCountry)
+        ReadCandidates(reader, values);
+    else
+        ReadFirings(reader, values);
 }
 
 void ClearEventGameState()

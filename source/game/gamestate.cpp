@@ -569,7 +569,7 @@ void CGameState::ReadField(CTokenReader& reader, int key)
     if (ReadGlobal(reader, key) || ReadCheatSwitch(reader, key))
         return;
     CPersistent* member = nullptr;
-    CEventSaveBlock events;
+    CEventSaveBlock events(m_linksCountries);
     switch (key) {
     case kKeywordDate:
         ReadDate(reader);
@@ -635,11 +635,7 @@ void CGameState::ReadField(CTokenReader& reader, int key)
         break;
     case kKeywordEvent:
         // The events' state is the running game's: a save only being checked
-        // must not replace it.
-        if (!m_linksCountries) {
-            reader.SkipValue();
-            return;
-        }
+        // reads the block without replacing it.
         member = &events;
         break;
     default:
@@ -993,7 +989,12 @@ bool CCurrentGameState::LoadSaveGame(const CByteBuffer& content, const CString& 
     m_loadedFromSave = true;
     SetIdler(m_idler);
     LoadedRefreshQueue().clear();
-    ReadSaveGame(*MakeSaveReader(content, name));
+    // The check reads every block the load can refuse, so this is a fault of
+    // the check's; too late to refuse, it is not kept silent.
+    const CString late = ReadSaveGame(*MakeSaveReader(content, name));
+    if (!late.IsEmpty())
+        CLogStream(__FILE__, __LINE__, LOG_ERROR)
+            << "Save file " << name << " loaded past a fault its check let through: " << late.Trim() << "\n";
     RestoreLoadedUnitOrders();
     m_refreshQueue.swap(LoadedRefreshQueue());
     LoadedRefreshQueue().clear();

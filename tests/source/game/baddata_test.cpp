@@ -163,6 +163,7 @@ TEST_F(BadDataTest, ASaveFaultyInItsLastBlocksLeavesTheRunningGameAsItWas)
         {"the inflation statistics a single value", replacedLast("inflation_statistics={\r\n}", "inflation_statistics=5"),
          "a single value where a block belongs"},
         {"a country after the game state", good + "GER={ capital=1 }\r\n", "before the end of the file"},
+        {"the events' firings no numbers", replacedLast("event={", "event={\r\n\tseed={ x }"), "Failed to load save file"},
     };
     for (const Case& c : cases) {
         ASSERT_FALSE(c.content.empty()) << c.name;

@@ -53,14 +53,16 @@ end
 
 -- The country at peace with the country of the tag, and trading with it in
 -- no other way, whose measure is largest and above 0, with that measure.
+-- The measure goes first: most countries have none to offer, and the rest of
+-- the test asks the engine more.
 local function BestPartner(tag, measure)
 	local best, bestValue = nil, 0
 	for country in CCurrentGameState.GetCountries() do
-		local other = country:GetCountryTag()
-		if country:GetNumberOfControlledProvinces() > 0 and not (other == tag) and not TradesWith(tag, other)
-			and not tag:GetCountry():GetRelation(other):HasWar() then
-			local value = measure(country)
-			if value > bestValue then
+		local value = measure(country)
+		if value > bestValue then
+			local other = country:GetCountryTag()
+			if country:GetNumberOfControlledProvinces() > 0 and not (other == tag) and not TradesWith(tag, other)
+				and not tag:GetCountry():GetRelation(other):HasWar() then
 				best, bestValue = other, value
 			end
 		end
@@ -126,6 +128,11 @@ local function LeaningTradesWith(leaning, partner)
 	return false
 end
 
+-- Whether either side's leaning names a trade between the two.
+local function LeaningsTrade(tag, leaning, partner)
+	return LeaningTradesWith(leaning, partner) or LeaningTradesWith(GetLeaning(partner), tag)
+end
+
 -- A count of days that grows by one from each day to the next within a
 -- month and by at least one from a month's last day to the next month's first.
 local function DayNumber(date)
@@ -158,9 +165,9 @@ local function EndTrades(minister, tag, country, leaning)
 	for other in CCurrentGameState.GetCountries() do
 		local partner = other:GetCountryTag()
 		if not (partner == tag) then
-			local kept = LeaningTradesWith(leaning, partner) or LeaningTradesWith(GetLeaning(partner), tag)
 			for route in country:GetRelation(partner):GetTradeRoutes() do
-				if StandsInactive(route) or (not kept and BringsWhatIsHeld(route, tag, country)) then
+				if StandsInactive(route)
+					or (not LeaningsTrade(tag, leaning, partner) and BringsWhatIsHeld(route, tag, country)) then
 					local action = CTradeAction(tag, partner)
 					action:SetRoute(route)
 					action:SetValue(false)

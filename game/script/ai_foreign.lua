@@ -162,7 +162,7 @@ end
 -- the trades that either side's leaning names, one that brings what the
 -- country holds.
 local function EndTrades(minister, tag, country, leaning)
-	for other in CCurrentGameState.GetCountries() do
+	for other in country:GetTradePartners() do
 		local partner = other:GetCountryTag()
 		if not (partner == tag) then
 			for route in country:GetRelation(partner):GetTradeRoutes() do

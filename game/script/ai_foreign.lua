@@ -53,17 +53,19 @@ end
 
 -- The country at peace with the country of the tag, and trading with it in
 -- no other way, whose measure is largest and above 0, with that measure.
--- The measure goes first: most countries have none to offer, and the rest of
--- the test asks the engine more.
+-- The measure goes before the rest of the test, which asks the engine more:
+-- most countries have nothing to offer.
 local function BestPartner(tag, measure)
 	local best, bestValue = nil, 0
 	for country in CCurrentGameState.GetCountries() do
-		local value = measure(country)
-		if value > bestValue then
-			local other = country:GetCountryTag()
-			if country:GetNumberOfControlledProvinces() > 0 and not (other == tag) and not TradesWith(tag, other)
-				and not tag:GetCountry():GetRelation(other):HasWar() then
-				best, bestValue = other, value
+		if country:GetNumberOfControlledProvinces() > 0 then
+			local value = measure(country)
+			if value > bestValue then
+				local other = country:GetCountryTag()
+				if not (other == tag) and not TradesWith(tag, other)
+					and not tag:GetCountry():GetRelation(other):HasWar() then
+					best, bestValue = other, value
+				end
 			end
 		end
 	end

@@ -53,8 +53,9 @@ void PlayDays(benchmark::State& state, int days)
         benchmark::Counter(static_cast<double>(days) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
-// Goal: 500 game days a second; one core of a busy machine plays about 15,
-// almost half of the time in the Lua ministers.
+// Goal: 500 game days a second; one core at load averages of 1 to 4 plays
+// 28 to 38, a third of the time in the Lua ministers (the foreign minister's
+// walks over all countries the most) and a sixth in the unit agents.
 void BM_SampleWorldGameYear(benchmark::State& state)
 {
     const CLoadedSampleWorld world;
@@ -64,8 +65,10 @@ BENCHMARK(BM_SampleWorldGameYear)->Unit(benchmark::kMillisecond);
 
 // The generated world of 10,000 provinces and 150 countries with its
 // divisions (minutes a year: bench-smoke plays its week instead). Goal: a
-// year under 20 s; one core of a busy machine plays about a game day a
-// second, two fifths of the time in the Lua ministers.
+// year under 20 s; one core at a load average of 1 plays its first 30 days
+// in 25 to 27 s with the load, a sixth of the time in the Lua ministers and
+// as much in the unit agents (CAIUnit::SortUnits walks all of a country's
+// units for each agent).
 void PlayGeneratedWorld(benchmark::State& state, int days)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));

@@ -53,15 +53,19 @@ end
 
 -- The country at peace with the country of the tag, and trading with it in
 -- no other way, whose measure is largest and above 0, with that measure.
+-- The measure goes before the rest of the test, which asks the engine more:
+-- most countries have nothing to offer.
 local function BestPartner(tag, measure)
 	local best, bestValue = nil, 0
 	for country in CCurrentGameState.GetCountries() do
-		local other = country:GetCountryTag()
-		if country:GetNumberOfControlledProvinces() > 0 and not (other == tag) and not TradesWith(tag, other)
-			and not tag:GetCountry():GetRelation(other):HasWar() then
+		if country:GetNumberOfControlledProvinces() > 0 then
 			local value = measure(country)
 			if value > bestValue then
-				best, bestValue = other, value
+				local other = country:GetCountryTag()
+				if not (other == tag) and not TradesWith(tag, other)
+					and not tag:GetCountry():GetRelation(other):HasWar() then
+					best, bestValue = other, value
+				end
 			end
 		end
 	end
@@ -126,6 +130,11 @@ local function LeaningTradesWith(leaning, partner)
 	return false
 end
 
+-- Whether either side's leaning names a trade between the two.
+local function LeaningsTrade(tag, leaning, partner)
+	return LeaningTradesWith(leaning, partner) or LeaningTradesWith(GetLeaning(partner), tag)
+end
+
 -- A count of days that grows by one from each day to the next within a
 -- month and by at least one from a month's last day to the next month's first.
 local function DayNumber(date)
@@ -155,12 +164,12 @@ end
 -- the trades that either side's leaning names, one that brings what the
 -- country holds.
 local function EndTrades(minister, tag, country, leaning)
-	for other in CCurrentGameState.GetCountries() do
+	for other in country:GetTradePartners() do
 		local partner = other:GetCountryTag()
 		if not (partner == tag) then
-			local kept = LeaningTradesWith(leaning, partner) or LeaningTradesWith(GetLeaning(partner), tag)
 			for route in country:GetRelation(partner):GetTradeRoutes() do
-				if StandsInactive(route) or (not kept and BringsWhatIsHeld(route, tag, country)) then
+				if StandsInactive(route)
+					or (not LeaningsTrade(tag, leaning, partner) and BringsWhatIsHeld(route, tag, country)) then
 					local action = CTradeAction(tag, partner)
 					action:SetRoute(route)
 					action:SetValue(false)

@@ -74,7 +74,11 @@ local function SetSliders(ai, tag, country, leaning)
 	end
 end
 
+-- A group the leaning leaves alone names no law.
 local function FindLaw(key)
+	if key == nil then
+		return nil
+	end
 	for law in CLawDataBase.GetLawList() do
 		if law:GetKey():GetCharPtr() == key then
 			return law

@@ -53,17 +53,27 @@ struct CIndexIteratorState
 {
     int position;
     unsigned int call;
+    // The country whose own view picks the entries, if any.
+    const CCountry* viewer;
 };
 
+template <class T>
+bool EveryEntry(const CIndexIteratorState&, const T&)
+{
+    return true;
+}
+
 // Walks the entries 0 … kCount() - 1 as they stand at each step, passing
-// over the null ones.
-template <class T, int (*kCount)(), T* (*kAt)(int)>
+// over the null ones and those kVisits leaves out.
+template <class T, int (*kCount)(), T* (*kAt)(int),
+          bool (*kVisits)(const CIndexIteratorState&, const T&) = &EveryEntry<T>>
 int IndexIteratorNext(lua_State* state)
 {
     auto* iterator = static_cast<CIndexIteratorState*>(lua_touserdata(state, lua_upvalueindex(1)));
     RefuseStaleIterator(state, iterator->call);
     while (iterator->position >= 0 && iterator->position < kCount()) {
-        if (T* entry = kAt(iterator->position++))
+        T* entry = kAt(iterator->position++);
+        if (entry && kVisits(*iterator, *entry))
             return PushIteratorElement(state, entry);
     }
     iterator->position = -1;
@@ -71,12 +81,13 @@ int IndexIteratorNext(lua_State* state)
     return 1;
 }
 
-template <class T, int (*kCount)(), T* (*kAt)(int)>
-luabind::object MakeIndexIterator(lua_State* state, int first)
+template <class T, int (*kCount)(), T* (*kAt)(int),
+          bool (*kVisits)(const CIndexIteratorState&, const T&) = &EveryEntry<T>>
+luabind::object MakeIndexIterator(lua_State* state, int first, const CCountry* viewer = nullptr)
 {
     void* storage = lua_newuserdata(state, sizeof(CIndexIteratorState));
-    new (storage) CIndexIteratorState{first, GetLuaCallSerial()};
-    lua_pushcclosure(state, &IndexIteratorNext<T, kCount, kAt>, 1);
+    new (storage) CIndexIteratorState{first, GetLuaCallSerial(), viewer};
+    lua_pushcclosure(state, &IndexIteratorNext<T, kCount, kAt, kVisits>, 1);
     return PopObject(state);
 }
 
@@ -119,6 +130,20 @@ const CKovDate& GetCurrentDate()
 luabind::object GetCountries(lua_State* state)
 {
     return MakeIndexIterator<CCountry, &CountryCount, &CountryAt>(state, 1);
+}
+
+bool TradesWithViewer(const CIndexIteratorState& iterator, const CCountry& other)
+{
+    const CDiplomacyStatus* relation = iterator.viewer->GetRelation(other.GetCountryTag());
+    return relation && !relation->GetTradeRoutes().IsEmpty();
+}
+
+// The countries with which the country has a trade route, in the order of
+// GetCountries: a trade minister's walk over all countries that asks each
+// relation for its routes, without the Lua objects for every country.
+luabind::object GetTradePartners(const CCountry& country, lua_State* state)
+{
+    return MakeIndexIterator<CCountry, &CountryCount, &CountryAt, &TradesWithViewer>(state, 1, &country);
 }
 
 luabind::object GetFactions(lua_State* state)
@@ -326,6 +351,7 @@ luabind::scope BindCountry(const char* name)
         .def("GetNumberOfOwnedProvinces", ScriptMethod<T, &T::GetNumberOfOwnedProvinces>)
         .def("HasDiplomatEnroute", &HasDiplomatEnroute)
         .def("GetRelation", &GetRelationOf)
+        .def("GetTradePartners", &GetTradePartners)
         .def("GetFaction", ScriptMethod<T, &T::GetFaction>)
         .def("HasFaction", ScriptMethod<T, &T::HasFaction>)
         .def("IsFactionLeader", ScriptMethod<T, &T::IsFactionLeader>)

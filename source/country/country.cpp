@@ -128,6 +128,7 @@ void CCountry::DeleteOwnedRecords()
     m_removeFow.DeleteAll();
     m_usedNames.ForEach([](CString* name) { delete name; });
     m_usedNames.RemoveAll();
+    m_nameSearchStarts.Clear();
 }
 
 void CCountry::DeleteLeaders()

@@ -12,6 +12,7 @@
 #include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/core/hashtable.h"
 #include "morvanelib/core/list.h"
+#include "morvanelib/core/nametable.h"
 #include "morvanelib/core/string.h"
 #include "morvanelib/tokens/color.h"
 #include "morvanelib/tokens/persistent.h"
@@ -1058,6 +1059,9 @@ private:
     CArray<CHistoricalModelList*> m_subunitModels;
     CString m_oobFile;
     CHashTable<CString> m_usedNames;
+    // Per pattern of generated sub-unit names (source/country/countryunitnames.cpp),
+    // the number its search starts from; dropped with any used name.
+    CNameTable<int> m_nameSearchStarts;
     CFixedPoint m_nukes;
     bool m_mobilize = false;
     bool m_governmentInExile = false;

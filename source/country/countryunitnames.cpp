@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 
 #include "morvanelib/core/sourcelocation.h"
@@ -80,6 +81,21 @@ CString NamedTheatre(const CProvince& province)
     return Render(text);
 }
 
+// What a generated sub-unit name is made of besides its number, as the key
+// of the number its search starts from: the country's used names only grow
+// between two searches of one pattern, so the numbers whose names were in
+// use at the last search still are.
+CString NamePattern(const char* key, const CSubUnitDefinition& type, const CProvince* home)
+{
+    const CGrammarTags tags = GetSettings()->GetGuiBlock();
+    CString pattern = CString(key) + "|" + CString::FromInt(type.GetIndex()) + "|" +
+                      CString::FromInt(tags.m_language) + "." + CString::FromInt(tags.m_number) + "." +
+                      CString::FromInt(tags.m_case) + "." + CString::FromInt(tags.m_gender);
+    if (home)
+        pattern += "|" + CString::FromInt(home->GetId()) + "|" + home->GetName();
+    return pattern;
+}
+
 } // namespace
 
 bool CCountry::IsNameTaken(const CString& name, const CHashTable<CString>* filter) const
@@ -113,8 +129,13 @@ CString CCountry::GetSubUnitName(const CSubUnitDefinition& type, const CProvince
     }
     const char* key = type.IsRegiment() ? "REGIMENT_NAME" : "SUBUNIT_NAME";
     const CProvince* shownHome = type.IsRegiment() ? home : nullptr;
-    return FindGeneratedName([&](int number) { return RenderNumbered(key, number, &type, shownHome); },
-                             [&](const CString& name) { return IsNameTaken(name, filter); });
+    const CString pattern = NamePattern(key, type, shownHome);
+    const CGeneratedName found = FindGeneratedNameFrom(
+        [&](int number) { return RenderNumbered(key, number, &type, shownHome); },
+        [&](const CString& name) { return IsNameTaken(name, filter); },
+        [&](const CString& name) { return IsNameUsed(name); }, std::max(m_nameSearchStarts.Find(pattern), 1));
+    m_nameSearchStarts.Add(pattern, found.nextStart);
+    return found.name;
 }
 
 CString CCountry::GetUnitNameByType(const CSubUnitDefinition* type, int level, const CProvince* province)

@@ -178,6 +178,7 @@ void CCountry::RemoveUsedName(const CString& name)
     if (CString* used = m_usedNames.Find(name)) {
         m_usedNames.RemoveItem(used);
         delete used;
+        m_nameSearchStarts.Clear();
     }
 }
 

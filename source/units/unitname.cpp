@@ -19,11 +19,25 @@ const char* GetOrdinalSuffixKey(int number)
 CString FindGeneratedName(const std::function<CString(int)>& render,
                           const std::function<bool(const CString&)>& isTaken)
 {
-    CString previous;
-    for (int number = 1;; ++number) {
+    return FindGeneratedNameFrom(render, isTaken, [](const CString&) { return false; }, 1).name;
+}
+
+CGeneratedName FindGeneratedNameFrom(const std::function<CString(int)>& render,
+                                     const std::function<bool(const CString&)>& isTaken,
+                                     const std::function<bool(const CString&)>& isInUse, int first)
+{
+    CGeneratedName found{CString(), first};
+    bool inUseSoFar = true;
+    CString previous = first > 1 ? render(first - 1) : CString();
+    for (int number = first;; ++number) {
         CString name = render(number);
-        if (!isTaken(name) || (number > 1 && name == previous))
-            return name;
+        if (!isTaken(name) || (number > 1 && name == previous)) {
+            found.name = name;
+            return found;
+        }
+        inUseSoFar = inUseSoFar && isInUse(name);
+        if (inUseSoFar)
+            found.nextStart = number + 1;
         previous = name;
     }
 }

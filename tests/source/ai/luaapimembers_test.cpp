@@ -153,7 +153,7 @@ const CExpectedClass kExpectedClasses[] = {
      "GetProductionDistributionAt GetRelation GetRules GetRulingIdeology "
      "GetSpyPresence GetStrategicWarfare GetStrategy GetSupplyBalanceAverage "
      "GetSurrenderLevel GetTechnologyStatus GetTotalIC GetTotalLeadership "
-     "GetTotalNeededTransports GetTransports GetUnits GetUsedIC GetVassals "
+     "GetTotalNeededTransports GetTradePartners GetTransports GetUnits GetUsedIC GetVassals "
      "HasConstruction HasDiplomatEnroute HasFaction IsAtWar IsBuildingAllowed "
      "IsEnemy IsFactionLeader IsFriend IsGovernmentInExile IsMajor IsMobilized "
      "IsNeighbour IsNeighbourToFactionHostile IsSubject MayLiberateCountries "
@@ -415,7 +415,7 @@ TEST(LuaApiMembersTest, EveryClassHoldsItsMembersAndNoOthers)
     }
     EXPECT_EQ(constructors, 39);
     EXPECT_EQ(constructorClasses, 38);
-    EXPECT_EQ(methods, 354);
+    EXPECT_EQ(methods, 355);
     EXPECT_EQ(operators, 33);
     EXPECT_EQ(operatorPairs, 18);
     EXPECT_EQ(properties, 6);

@@ -14,6 +14,9 @@
 #include "source/country/country.h"
 #include "source/country/countrydatabase.h"
 #include "source/country/countrytag.h"
+#include "source/diplomacy/diplomacy.h"
+#include "source/diplomacy/diplomacystatus.h"
+#include "source/diplomacy/traderoute.h"
 #include "source/economy/alignment.h"
 #include "source/economy/law.h"
 #include "source/game/gamestate.h"
@@ -91,6 +94,45 @@ TEST_F(LuaCountryTest, GetCountriesVisitsEveryCountryWithOrWithoutProvinces)
     EXPECT_EQ(Run("for c in CCurrentGameState.GetCountries() do"
                   " if c:isPuppet() ~= c:IsSubject() then return c:GetCountryTag() end end return 'same'"),
               "string same");
+    EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
+}
+
+// Every country's partners as the walk over all countries and their
+// relations' routes finds them, before and after a new agreement.
+TEST_F(LuaCountryTest, GetTradePartnersAreTheCountriesTradedWithInCountryOrder)
+{
+    const std::string compare =
+        "local function Walked(country) local s = ''"
+        " for c in CCurrentGameState.GetCountries() do"
+        "  for _ in country:GetRelation(c:GetCountryTag()):GetTradeRoutes() do"
+        "   s = s .. c:GetCountryTag():GetTag() .. ';' break end end return s end\n"
+        "local function Bound(country) local s = ''"
+        " for c in country:GetTradePartners() do s = s .. c:GetCountryTag():GetTag() .. ';' end return s end\n"
+        "local n = 0\n"
+        "for c in CCurrentGameState.GetCountries() do"
+        " if Walked(c) ~= Bound(c) then return c:GetCountryTag():GetTag() end"
+        " n = n + #Bound(c) / 4 end return n";
+    const std::string before = Run(compare);
+    ASSERT_THAT(before, StartsWith("number "));
+    EXPECT_NE(before, "number 0");
+
+    const CCurrentGameState& game = GetCurrentGameState();
+    CCountry* partner = nullptr;
+    for (int index = 1; index < game.GetNumCountries() && partner == nullptr; ++index) {
+        CCountry* country = game.GetCountryByIndex(index);
+        if (country != m_germany && country->Exists() &&
+            m_germany->GetRelation(country->GetCountryTag())->GetTradeRoutes().IsEmpty())
+            partner = country;
+    }
+    ASSERT_NE(partner, nullptr);
+    auto* route = new CTradeRoute();
+    route->Init(m_germany->GetCountryTag(), partner->GetCountryTag(), CKovDate(1936, 1, 1));
+    GetCurrentGameState().GetDiplomacy().AddRelation(route);
+    route->Register();
+    EXPECT_THAT(Run("local s = '' for c in ger:GetTradePartners() do s = s .. c:GetCountryTag():GetTag() .. ';' end"
+                    " return s"),
+                HasSubstr(std::string(partner->GetCountryTag().GetLetters()) + ";"));
+    EXPECT_EQ(Run(compare), "number " + std::to_string(std::stoi(before.substr(7)) + 2));
     EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
 }
 

@@ -356,6 +356,27 @@ TEST_F(CountryUnitNamesTest, RegimentsAreNamedAfterTheirHome)
     EXPECT_EQ(country.GetSubUnitName(infantry, &Province(kWestmark), nullptr), CString("2nd Westmark Inf"));
 }
 
+// The numbers a search passed are not searched again, yet a name let go, or
+// one only a filter held, is found again.
+TEST_F(CountryUnitNamesTest, AFreedOrFilteredNumberIsNamedAgain)
+{
+    CCountry& country = *m_country;
+    const CSubUnitDefinition& infantry = Type("infantry_brigade");
+    const CProvince& home = Province(kWestmark);
+    for (const char* name : {"1st Westmark Inf", "2nd Westmark Inf", "3rd Westmark Inf"})
+        country.AddUsedName(name);
+    CHashTable<CString> filter(7);
+    CString fourth("4th Westmark Inf");
+    filter.Insert(&fourth);
+    EXPECT_EQ(country.GetSubUnitName(infantry, &home, &filter), CString("5th Westmark Inf"));
+    EXPECT_EQ(country.GetSubUnitName(infantry, &home, nullptr), CString("4th Westmark Inf"));
+    country.AddUsedName("4th Westmark Inf");
+    EXPECT_EQ(country.GetSubUnitName(infantry, &home, nullptr), CString("5th Westmark Inf"));
+    country.RemoveUsedName("2nd Westmark Inf");
+    EXPECT_EQ(country.GetSubUnitName(infantry, &home, nullptr), CString("2nd Westmark Inf"));
+    filter.RemoveAll();
+}
+
 } // namespace
 
 namespace {

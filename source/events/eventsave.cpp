@@ -9,6 +9,7 @@
 #include "source/events/event.h"
 #include "source/events/eventfiring.h"
 #include "source/events/eventregistry.h"
+#include "source/game/gamestate.h"
 
 namespace
 {
@@ -85,7 +86,7 @@ void CEventSaveBlock::ReadField(CTokenReader& reader, int key)
     }
     CList<int> values;
     reader.ReadIntList(values);
-    if (!m_applies)
+    if (IsCheckingSaveGame())
         return;
     if (key == kKeywordCountry)
         ReadCandidates(reader, values);

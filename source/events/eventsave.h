@@ -8,19 +8,13 @@
 class CEventSaveBlock : public CPersistent
 {
 public:
-    // A block that only checks a save reads the lists and keeps nothing:
-    // the events' state is the running game's.
-    explicit CEventSaveBlock(bool applies = true) : m_applies(applies) {}
-
     // "country" = { index count ids... } per landed country with candidates;
     // "seed" = { event seed country ... } per firing awaiting its choice.
     void WriteFields(CTokenWriter& writer) override;
     // Replaces both; entries naming no event or no country are logged and
-    // skipped.
+    // skipped. A save only being checked reads the lists and keeps nothing:
+    // the events' state is the running game's.
     void ReadField(CTokenReader& reader, int key) override;
-
-private:
-    bool m_applies;
 };
 
 // Forgets the candidates and the firings awaiting a choice, as a new game or

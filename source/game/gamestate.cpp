@@ -569,7 +569,7 @@ void CGameState::ReadField(CTokenReader& reader, int key)
     if (ReadGlobal(reader, key) || ReadCheatSwitch(reader, key))
         return;
     CPersistent* member = nullptr;
-    CEventSaveBlock events(m_linksCountries);
+    CEventSaveBlock events;
     switch (key) {
     case kKeywordDate:
         ReadDate(reader);

@@ -22,9 +22,25 @@ local function RequestUnits(ai, leaning)
 	end
 end
 
+-- Whether a finished unit of the type has somewhere to be placed: a ship
+-- waits for a naval base of the country's, for ever once none is left.
+local function CanPlace(country, type)
+	return not type:IsShip() or country:GetNavalBases()() ~= nil
+end
+
+-- The most wanted type that the country can place.
+local function MostWanted(ai, country)
+	for wanted in ai:GetReqProdQueueIter() do
+		if CanPlace(country, wanted.pUnit) then
+			return wanted
+		end
+	end
+	return nil
+end
+
 -- A unit of the most wanted type, raised at the capital.
 local function BuildUnit(ai, tag, country, free)
-	local wanted = ai:GetReqProdQueueIter()()
+	local wanted = MostWanted(ai, country)
 	local capital = country:GetCapitalLocation()
 	if wanted == nil or capital == nil or country:GetBuildCostIC(wanted.pUnit, 0, false):Get() > free then
 		return false

@@ -354,6 +354,28 @@ TEST_F(MinistersTest, TheSampleProductionMinisterAsksForItsCountrysUnitsOnce)
     EXPECT_EQ(ai.GetReqProdQueue().GetHeadData().unit, GetSubUnitDataBase().GetSubUnit(CString("infantry_brigade")));
 }
 
+// A ship finished without a naval base of its country's would wait on the
+// deployment queue for ever: the most wanted type it can place is raised.
+TEST_F(MinistersTest, TheSampleProductionMinisterRaisesNoShipWithoutANavalBase)
+{
+    CCountry& czechs = *LookupCountryTag("CZE").GetCountry();
+    ASSERT_TRUE(czechs.GetNavalBases().IsEmpty());
+    CKovAI& ai = *State().FindAI(czechs.GetCountryTag().GetIndex());
+    ai.GetReqProdQueue().RemoveAll();
+    ai.RequestSubUnit(GetSubUnitDataBase().GetSubUnit(CString("destroyer")), 9);
+    ai.RequestSubUnit(GetSubUnitDataBase().GetSubUnit(CString("infantry_brigade")), 5);
+    const int queued = czechs.GetProductionQueue().GetSize();
+    NextDay();
+    ai.GetProductionMinister()->Tick();
+    RunCommands();
+    ASSERT_EQ(czechs.GetProductionQueue().GetSize(), queued + 1);
+    const auto* raised = dynamic_cast<const CMilitaryConstruction*>(czechs.GetProductionQueue().GetTailData());
+    ASSERT_NE(raised, nullptr);
+    ASSERT_EQ(raised->GetBrigades().GetSize(), 1);
+    EXPECT_EQ(raised->GetBrigades().GetHeadData()->GetType(),
+              GetSubUnitDataBase().GetSubUnit(CString("infantry_brigade")));
+}
+
 TEST_F(MinistersTest, AScriptWalksTheRequestsInFallingPriority)
 {
     RunLua("function ProductionMinister_Tick(minister)\n"

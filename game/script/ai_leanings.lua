@@ -79,6 +79,8 @@ local leanings = {
 		guarantee = "BEL",
 		embargo = "ITA",
 	},
+	-- Kosice and Uzhhorod, which Hungary lost to Czechoslovakia in 1920; its
+	-- war for them comes with the break-up of Czechoslovakia in 1939.
 	HUN = { align = "GER", rival = "CZE", claims = { 222, 223 }, peaceFrom = { year = 1936, month = 6 } },
 	-- Vardar Macedonia, which Bulgaria claimed of Yugoslavia; its war for it
 	-- comes from the Macedonian incident of 1936.

@@ -171,7 +171,6 @@ void CAIUnit::SortUnits()
     const CFixedPoint threshold = GetReadinessThreshold(*m_unit);
     for (const auto* node = country->GetUnits().GetHead(); node; node = node->next) {
         CUnit& unit = *node->value;
-        unit.SetAIHourMark(false);
         if (!Controls(unit))
             continue;
         if (unit.IsArmy()) {

@@ -105,8 +105,6 @@ public:
     // The AI's working state of the unit: written by the agents of one
     // machine only, so it stays out of the save, the sync words and the
     // simulation.
-    bool HasAIHourMark() const { return m_aiHourMark; }
-    void SetAIHourMark(bool mark) { m_aiHourMark = mark; }
     bool IsAIReserve() const { return m_aiReserve; }
     void SetAIReserve(bool mark) { m_aiReserve = mark; }
     bool IsAIGarrison() const { return m_aiGarrison; }
@@ -756,7 +754,6 @@ private:
     std::unique_ptr<CUnitPlan> m_plan;
     CAIAgent* m_aiUnit = nullptr;
     // The AI's working state (see its accessors).
-    bool m_aiHourMark = false;
     bool m_aiReserve = false;
     bool m_aiGarrison = false;
     bool m_aiAssigned = false;

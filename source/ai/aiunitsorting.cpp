@@ -169,10 +169,8 @@ void CAIUnit::SortUnits()
     if (m_unit == nullptr || country == nullptr)
         return;
     const CFixedPoint threshold = GetReadinessThreshold(*m_unit);
-    for (const auto* node = country->GetUnits().GetHead(); node; node = node->next) {
-        CUnit& unit = *node->value;
-        if (!Controls(unit))
-            continue;
+    for (CUnit* controlled : m_countryAI.GetUnitsControlledBy(*country, *this)) {
+        CUnit& unit = *controlled;
         if (unit.IsArmy()) {
             CUnit* receiver = nullptr;
             if (IsComputerControlled() && HandsOver(*this, unit, m_pocketProvinces, receiver)) {

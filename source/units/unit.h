@@ -100,7 +100,16 @@ public:
 
     // The AI agent that commands the unit, or null; never saved.
     CAIAgent* GetAIUnit() const { return m_aiUnit; }
-    void SetAIUnit(CAIAgent* agent) { m_aiUnit = agent; }
+    void SetAIUnit(CAIAgent* agent)
+    {
+        m_aiUnit = agent;
+        NoteCommandChange();
+    }
+    // Changes whenever a unit takes another parent or agent, is destroyed, or
+    // joins or leaves a country's units: what the AI keeps of which agent
+    // controls which unit holds while it stays the same.
+    static unsigned long long GetCommandRevision() { return s_commandRevision; }
+    static void NoteCommandChange() { ++s_commandRevision; }
 
     // The AI's working state of the unit: written by the agents of one
     // machine only, so it stays out of the save, the sync words and the
@@ -753,6 +762,7 @@ private:
     // Made with the unit; saved while active.
     std::unique_ptr<CUnitPlan> m_plan;
     CAIAgent* m_aiUnit = nullptr;
+    static inline unsigned long long s_commandRevision = 0;
     // The AI's working state (see its accessors).
     bool m_aiReserve = false;
     bool m_aiGarrison = false;

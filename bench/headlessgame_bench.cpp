@@ -70,11 +70,12 @@ BENCHMARK(BM_SampleWorldGameYear)->Unit(benchmark::kMillisecond);
 // year under 20 s; one core at a load average of 1 plays its first 30 days
 // in 25 to 27 s with the load, a sixth of the time in the Lua ministers and
 // as much in the unit agents. Their hourly sorting no longer walks all of a
-// country's units for each agent (the walk's GetControllingAIUnit fell from
-// 1.2 % of a 60-day run to 0.2 %), but it still reads every unit it
-// controls and rebuilds its lists (CAIUnit::SortUnits and EmptyUnitLists 7 %,
-// most of it waiting on memory). The week at a load average of 17 to 19:
-// 3.5 to 4.4 s before, 3.2 to 4.4 s after.
+// country's units for each agent and asks for its units ahead: in a 60-day
+// run at a load average of 15 to 20, CAIUnit::SortUnits with the walk's
+// GetControllingAIUnit took 650 samples of 2 ms before, 390 after. What is
+// left waits on memory: each unit's province and the nine lists freed and
+// made again every hour (EmptyUnitLists, 570 to 720 samples). The week at
+// a load average of 17 to 19: 3.5 to 4.4 s before, 3.2 to 4.4 s after.
 void PlayGeneratedWorld(benchmark::State& state, int days)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));

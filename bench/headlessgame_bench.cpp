@@ -55,7 +55,9 @@ void PlayDays(benchmark::State& state, int days)
 
 // Goal: 500 game days a second; one core at load averages of 1 to 4 plays
 // 28 to 38, a third of the time in the Lua ministers (the foreign minister's
-// walks over all countries the most) and a sixth in the unit agents.
+// walks over all countries the most) and a sixth in the unit agents. At a
+// load average of 17 to 19 it played 33 to 35 before the unit agents found
+// their units in their country AI's table, 31 to 40 after: within the noise.
 void BM_SampleWorldGameYear(benchmark::State& state)
 {
     const CLoadedSampleWorld world;
@@ -67,8 +69,13 @@ BENCHMARK(BM_SampleWorldGameYear)->Unit(benchmark::kMillisecond);
 // divisions (minutes a year: bench-smoke plays its week instead). Goal: a
 // year under 20 s; one core at a load average of 1 plays its first 30 days
 // in 25 to 27 s with the load, a sixth of the time in the Lua ministers and
-// as much in the unit agents (CAIUnit::SortUnits walks all of a country's
-// units for each agent).
+// as much in the unit agents. Their hourly sorting no longer walks all of a
+// country's units for each agent and asks for its units ahead: in a 60-day
+// run at a load average of 15 to 20, CAIUnit::SortUnits with the walk's
+// GetControllingAIUnit took 650 samples of 2 ms before, 390 after. What is
+// left waits on memory: each unit's province and the nine lists freed and
+// made again every hour (EmptyUnitLists, 570 to 720 samples). The week at
+// a load average of 17 to 19: 3.5 to 4.4 s before, 3.2 to 4.4 s after.
 void PlayGeneratedWorld(benchmark::State& state, int days)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));

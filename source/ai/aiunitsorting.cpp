@@ -3,7 +3,10 @@
 // headquarters below it and the balanced tree of its divisions.
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
+#include "morvanelib/core/prefetch.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "source/ai/aiunit.h"
 #include "source/ai/aiunitstate.h"
@@ -34,6 +37,9 @@ constexpr TDistance kFarAway = 1000000 * kKilometres;
 constexpr TDistance kVeryFarAway = 10000000 * kKilometres;
 constexpr TDistance kTakenPenalty = 1000 * kKilometres;
 constexpr TDistance kObjectiveLoadPenalty = 20 * kKilometres;
+// The units lie all over memory: those a few places ahead are asked for
+// while one is sorted.
+constexpr std::size_t kPrefetchAhead = 4;
 
 TDistance Distance(const CProvince& from, const CProvince& to)
 {
@@ -169,11 +175,11 @@ void CAIUnit::SortUnits()
     if (m_unit == nullptr || country == nullptr)
         return;
     const CFixedPoint threshold = GetReadinessThreshold(*m_unit);
-    for (const auto* node = country->GetUnits().GetHead(); node; node = node->next) {
-        CUnit& unit = *node->value;
-        unit.SetAIHourMark(false);
-        if (!Controls(unit))
-            continue;
+    const std::vector<CUnit*>& controlled = m_countryAI.GetUnitsControlledBy(*country, *this);
+    for (std::size_t index = 0; index < controlled.size(); ++index) {
+        if (index + kPrefetchAhead < controlled.size())
+            Prefetch(controlled[index + kPrefetchAhead]);
+        CUnit& unit = *controlled[index];
         if (unit.IsArmy()) {
             CUnit* receiver = nullptr;
             if (IsComputerControlled() && HandsOver(*this, unit, m_pocketProvinces, receiver)) {

@@ -9,6 +9,7 @@
 #include "morvanelib/core/list.h"
 #include "morvanelib/lua/reloadableinterface.h"
 #include "morvanelib/tokens/cid.h"
+#include "source/ai/controlledunits.h"
 #include "source/ai/subunitconstructionentry.h"
 #include "source/country/countrytag.h"
 
@@ -190,6 +191,11 @@ public:
     // as set up.
     void SkipInitialSetUp() { m_initialSetUpPending = false; }
     const CList<CAIAgent*>& GetTheatreAgents() const { return m_theatreAgents; }
+    // The country's units the agent controls, in the country's order.
+    const std::vector<CUnit*>& GetUnitsControlledBy(const CCountry& country, const CAIAgent& agent)
+    {
+        return m_controlledUnits.GetUnitsOf(country, agent);
+    }
 
     // The jobs of the hour (kovaitheatrejobs.cpp, kovaiforcejobs.cpp).
     // Loose units go under the nearest headquarters; stray theatre units
@@ -323,5 +329,6 @@ private:
     std::vector<const char*> m_jobCalls;
     // The recorded destinations by the unit's identity (type, number).
     std::map<std::pair<unsigned int, unsigned int>, int> m_destinations;
+    CControlledUnits m_controlledUnits;
     bool m_queued = false;
 };

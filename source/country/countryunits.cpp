@@ -78,6 +78,7 @@ void CCountry::SetIdler(CKovIdler* idler)
 void CCountry::AddUnit(CUnit* unit)
 {
     m_units.AddTail(unit);
+    CUnit::NoteCommandChange();
     m_unitTotals.Enter(*unit);
     if (m_idler)
         unit->SetIdler(m_idler);
@@ -86,8 +87,10 @@ void CCountry::AddUnit(CUnit* unit)
 
 void CCountry::RemoveUnit(CUnit* unit)
 {
-    if (m_units.Remove(unit))
-        m_unitTotals.Leave(*unit);
+    if (!m_units.Remove(unit))
+        return;
+    CUnit::NoteCommandChange();
+    m_unitTotals.Leave(*unit);
 }
 
 int CCountry::GetMergeLimit() const

@@ -101,6 +101,7 @@ CUnit::~CUnit()
     DetachFromParent();
     for (const auto* node = m_children.GetHead(); node; node = node->next)
         node->value->m_parent = nullptr;
+    NoteCommandChange();
     if (m_leader && m_leader->GetUnit() == this)
         m_leader->SetUnit(nullptr);
     if (CCountry* owner = GetOwnerCountry())
@@ -205,6 +206,7 @@ void CUnit::AttachChild(CUnit& parent)
     DetachFromParent();
     parent.m_children.AddTail(this);
     m_parent = &parent;
+    NoteCommandChange();
     ReleaseAgentOfMovedUnit(*this);
 }
 
@@ -215,6 +217,7 @@ void CUnit::DetachFromParent()
     m_parent->m_children.Remove(this);
     ReleaseAgentOfMovedUnit(*this);
     m_parent = nullptr;
+    NoteCommandChange();
 }
 
 int CUnit::CountLandChildren() const

@@ -100,13 +100,20 @@ public:
 
     // The AI agent that commands the unit, or null; never saved.
     CAIAgent* GetAIUnit() const { return m_aiUnit; }
-    void SetAIUnit(CAIAgent* agent) { m_aiUnit = agent; }
+    void SetAIUnit(CAIAgent* agent)
+    {
+        m_aiUnit = agent;
+        NoteCommandChange();
+    }
+    // Changes whenever a unit takes another parent or agent, is destroyed, or
+    // joins or leaves a country's units: what the AI keeps of which agent
+    // controls which unit holds while it stays the same.
+    static unsigned long long GetCommandRevision() { return s_commandRevision; }
+    static void NoteCommandChange() { ++s_commandRevision; }
 
     // The AI's working state of the unit: written by the agents of one
     // machine only, so it stays out of the save, the sync words and the
     // simulation.
-    bool HasAIHourMark() const { return m_aiHourMark; }
-    void SetAIHourMark(bool mark) { m_aiHourMark = mark; }
     bool IsAIReserve() const { return m_aiReserve; }
     void SetAIReserve(bool mark) { m_aiReserve = mark; }
     bool IsAIGarrison() const { return m_aiGarrison; }
@@ -755,8 +762,8 @@ private:
     // Made with the unit; saved while active.
     std::unique_ptr<CUnitPlan> m_plan;
     CAIAgent* m_aiUnit = nullptr;
+    static inline unsigned long long s_commandRevision = 0;
     // The AI's working state (see its accessors).
-    bool m_aiHourMark = false;
     bool m_aiReserve = false;
     bool m_aiGarrison = false;
     bool m_aiAssigned = false;

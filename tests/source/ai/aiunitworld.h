@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -111,6 +112,19 @@ protected:
     {
         const std::vector<int> found = LandNeighbours(id);
         return found.empty() ? 0 : found.front();
+    }
+
+    // The unit, no longer the fixture's to delete: for a test that deletes
+    // it as the game does.
+    CUnit& TakeUnit(CUnit& unit)
+    {
+        const auto owned = std::find_if(m_units.begin(), m_units.end(),
+                                        [&](const std::unique_ptr<CUnit>& held) { return held.get() == &unit; });
+        if (owned != m_units.end()) {
+            owned->release();
+            m_units.erase(owned);
+        }
+        return unit;
     }
 
     CTestUnitAgent& Agent()

@@ -136,7 +136,6 @@ TEST_F(UnitSaveTest, TheAIMarksAndValuesStayOutOfTheBlockAndTheSyncWords)
         units.push_back(node->value);
     for (CUnit* marked : units) {
         CUnit& unit = *marked;
-        unit.SetAIHourMark(true);
         unit.SetAIReserve(true);
         unit.SetAIGarrison(true);
         unit.SetAIAssigned(true);

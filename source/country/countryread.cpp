@@ -559,6 +559,8 @@ bool CCountry::ReadPositionField(CTokenReader& reader, const CString& key)
 void CCountry::AfterRead()
 {
     RestoreUnitListOrder(m_units);
+    // The AI's table of controlled units keeps the country's order.
+    CUnit::NoteCommandChange();
     if (!m_graphicalCulture) {
         m_graphicalCulture = FindGraphicalCultureType("Generic");
         CLogStream(__FILE__, __LINE__, LOG_ERROR) << "No gfxculturetype set for " << m_tag.GetLetters() << "\n";

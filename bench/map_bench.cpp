@@ -2,6 +2,13 @@
 // pixels and of 60,000 on 10048 x 5024, with the size of the caches. The
 // worlds are generated once into the system's temporary folder and kept
 // there for later runs.
+//
+// On one core of a busy machine: 10,000 provinces cold 0.45 s, warm 0.17 s,
+// 2.3 MB of caches; 60,000 provinces (20,591 naval nodes) cold 3.9 s, warm
+// 1.2 s, 14 MB, where a table of every pair of naval nodes made the cold
+// load 50.6 s and its cache 425 MB. At 60,000 the province names' lookups in
+// the text database take 0.65 s of the cold load and 0.45 s of the warm one;
+// the scans of the province pixels take most of the rest of the cold one.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

@@ -2,6 +2,14 @@
 // pixels and of 60,000 on 10048 x 5024, with the size of the caches. The
 // worlds are generated once into the system's temporary folder and kept
 // there for later runs.
+//
+// On one core of a busy machine: 10,000 provinces cold 0.5 s, warm 0.12 s,
+// 2.3 MB of caches; 60,000 provinces (20,591 naval nodes) cold 4.2 s, warm
+// 1.5 s, 14 MB, where a table of every pair of naval nodes made the cold
+// load 50.6 s and its cache 425 MB. At 60,000 a third of the warm load and a
+// sixth of the cold one go to the province names' lookups in the text
+// database, which holds no names here, so that the first load adds each;
+// the scans of the province pixels take most of the rest of the cold load.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

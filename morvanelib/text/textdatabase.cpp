@@ -151,8 +151,8 @@ void SetTextDatabase(CTextDatabase* database)
 CInternationalizedText GetText(const CSourceLocation& location, const CString& key)
 {
     CTextDatabase* database = GetTextDatabase();
-    if (database->FindEntry(key) != nullptr)
-        return database->MakeText(key);
+    if (CTextEntry* found = database->FindEntry(key))
+        return CInternationalizedText(*found);
     const CString& lastFile = LastOpenedFileName();
     if (IsReportedFile(lastFile))
         CLogStream(__FILE__, __LINE__, LOG_TEXT_WARNINGS)

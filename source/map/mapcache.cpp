@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <set>
 
 #include "morvanelib/core/exception.h"
+#include "morvanelib/io/bitmap.h"
 #include "morvanelib/io/bytebuffer.h"
 #include "morvanelib/io/csvreader.h"
 #include "morvanelib/io/discfile.h"
@@ -20,6 +22,24 @@ namespace {
 // Pixels kept per province for finding its neighbours.
 const std::size_t kMostPixels = 10000;
 const int kNeighbourOffsets[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+
+// A pixel of a row of the 16-bit province id map.
+int GetRowId(const std::uint8_t* row, int x)
+{
+    return row[2 * x] | row[2 * x + 1] << 8;
+}
+
+// Appends the pixels from start to before end of row y while the list holds
+// at most kMostPixels; false when it drops one.
+bool CollectPixels(std::vector<CPoint<int>>& pixels, int start, int end, int y)
+{
+    for (int x = start; x < end; ++x) {
+        if (pixels.size() > kMostPixels)
+            return false;
+        pixels.push_back({x, y});
+    }
+    return true;
+}
 
 void PutInt(std::string& bytes, int value)
 {
@@ -81,29 +101,30 @@ bool CMap::IsMapCacheStale() const
     return IsStaleAgainst(m_cacheTimePath, GetCacheCheckFiles());
 }
 
+// A run of equal ids in a row widens the bounds as its two ends do.
 void CMap::BuildBoundingBoxes(bool collectPixels)
 {
     std::set<int> overLarge;
-    for (int y = 0; y < m_mapHeight; ++y) {
-        for (int x = 0; x < m_mapWidth; ++x) {
-            const int id = GetProvinceIdAt(x, y);
+    for (int y = 0; m_provinceIdMap && y < m_mapHeight; ++y) {
+        const std::uint8_t* row = m_provinceIdMap->GetRowFromBottom(y);
+        for (int start = 0, end = 0; start < m_mapWidth; start = end) {
+            const int id = GetRowId(row, start);
+            while (end < m_mapWidth && GetRowId(row, end) == id)
+                ++end;
             if (id == 0)
                 continue;
             CProvinceTemplate& provinceTemplate = *m_provinceTemplates[id];
-            if (collectPixels) {
-                std::vector<CPoint<int>>& pixels = provinceTemplate.GetPixels();
-                if (pixels.size() <= kMostPixels)
-                    pixels.push_back({x, y});
-                else
-                    overLarge.insert(id);
-            }
-            provinceTemplate.AddToBounds(x, y);
+            if (collectPixels && !CollectPixels(provinceTemplate.GetPixels(), start, end, y))
+                overLarge.insert(id);
+            provinceTemplate.AddToBounds(start, y);
+            provinceTemplate.AddToBounds(end - 1, y);
         }
     }
     for (int id : overLarge)
         CLogStream(__FILE__, __LINE__, LOG_ERROR) << "To large province " << id << "\n";
 }
 
+// Pixel lists come from the id map: without one there are none to visit.
 void CMap::BuildPixelAdjacencies()
 {
     for (int id = 1; id < m_maxProvinces; ++id) {
@@ -115,7 +136,7 @@ void CMap::BuildPixelAdjacencies()
                 if (y < 0 || y >= m_mapHeight)
                     continue;
                 const int x = (pixel.x + offset[0] + m_mapWidth) % m_mapWidth;
-                const int neighbour = GetProvinceIdAt(x, y);
+                const int neighbour = GetRowId(m_provinceIdMap->GetRowFromBottom(y), x);
                 if (neighbour == 0 || neighbour == id ||
                     std::find(handled.begin(), handled.end(), neighbour) != handled.end())
                     continue;

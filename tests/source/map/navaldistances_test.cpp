@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "tests/support/fixturepath.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 using CEdges = std::vector<std::vector<CNavalDistances::CEdge>>;
 
@@ -205,43 +208,148 @@ TEST(NavalDistancesTest, RandomGraphsAnswerAsTheWholeTable)
     }
 }
 
-// The map's answer for every pair of naval nodes, through provinces that
-// hold them, against the whole table over the map's templates. Rows are
-// asked for from the last node down.
-CMismatches CompareWithWholeTable(const CMap& map)
+// The naval nodes of a map as the whole table took them: over every
+// adjacency of their templates, sources in template order.
+struct CNavalGraph
 {
-    CEdges edges(map.GetNavalNodeCount());
+    CEdges edges;
     std::vector<int> order;
-    std::vector<int> holders(map.GetNavalNodeCount(), -1);
+    // The province id of each node.
+    std::vector<int> holders;
+};
+
+CNavalGraph ReadNavalGraph(const CMap& map)
+{
+    CNavalGraph graph{CEdges(map.GetNavalNodeCount()), {}, std::vector<int>(map.GetNavalNodeCount(), -1)};
     for (int id = 0; id < map.GetProvinceTemplateCount(); ++id) {
         const CProvinceTemplate& provinceTemplate = *map.GetProvinceTemplate(id);
         const int node = provinceTemplate.GetNavalIndex();
         if (node < 0)
             continue;
-        order.push_back(node);
-        holders[node] = id;
+        graph.order.push_back(node);
+        graph.holders[node] = id;
         for (const CAdjacency& adjacency : provinceTemplate.GetAdjacencies()) {
             const int other = map.GetProvinceTemplate(adjacency.province)->GetNavalIndex();
             if (other >= 0)
-                edges[node].push_back({other, map.GetDistance(id, adjacency.province).Get()});
+                graph.edges[node].push_back({other, map.GetDistance(id, adjacency.province).Get()});
         }
     }
-    const CWholeTable table(edges, order);
+    return graph;
+}
+
+// The map's answer for every pair of naval nodes, through provinces that
+// hold them, against the whole table over the map's templates. Rows are
+// asked for from the last node down.
+CMismatches CompareWithWholeTable(const CMap& map)
+{
+    const CNavalGraph graph = ReadNavalGraph(map);
+    const CWholeTable table(graph.edges, graph.order);
     CMismatches mismatches;
     for (int a = map.GetNavalNodeCount() - 1; a >= 0; --a) {
         for (int b = a; b >= 0; --b) {
-            const int answer = map.GetNavalDistance(holders[a], holders[b]).GetRaw();
+            const int answer = map.GetNavalDistance(graph.holders[a], graph.holders[b]).GetRaw();
             if (answer == 1000 * table.Get(a, b))
                 continue;
             if (mismatches.count++ == 0)
-                mismatches.first = std::to_string(holders[a]) + "-" + std::to_string(holders[b]);
+                mismatches.first = std::to_string(graph.holders[a]) + "-" + std::to_string(graph.holders[b]);
         }
     }
     // The world must hold pairs whose two directions round apart, or it
     // would not tell which source decides.
-    std::vector<int> reversed(order.rbegin(), order.rend());
-    EXPECT_FALSE(CWholeTable(edges, reversed) == table);
+    std::vector<int> reversed(graph.order.rbegin(), graph.order.rend());
+    EXPECT_FALSE(CWholeTable(graph.edges, reversed) == table);
     return mismatches;
+}
+
+// The test world (tests/fixtures/world): every land province is a port, and
+// ports join over land as seas do.
+class NavalDistancesTestWorldTest : public CMapTest
+{
+protected:
+    enum EProvince
+    {
+        kWestmark = 1,
+        kHighcrag = 3,
+        kStonepeak = 4,
+        kEastmark = 6,
+        kIsle = 7,
+        kMidfield = 9,
+        kOpenSea = 11,
+        kNarrows = 12,
+        kStillBay = 13,
+        kStillLake = 14,
+        kBeyondTheMap = 15,
+    };
+
+    // The whole table's distance between the naval nodes of two provinces,
+    // 0 when one holds none.
+    static int GetWholeTableDistance(const CMap& map, int a, int b)
+    {
+        const auto node = [&map](int id) {
+            const CProvinceTemplate* provinceTemplate = map.GetProvinceTemplate(id);
+            return provinceTemplate ? provinceTemplate->GetNavalIndex() : -1;
+        };
+        if (node(a) < 0 || node(b) < 0)
+            return 0;
+        const CNavalGraph graph = ReadNavalGraph(map);
+        return CWholeTable(graph.edges, graph.order).Get(node(a), node(b));
+    }
+};
+
+TEST_F(NavalDistancesTestWorldTest, PairsAnswerAsTheWholeTable)
+{
+    const struct
+    {
+        const char* name;
+        int a;
+        int b;
+        int distance;
+    } cases[] = {
+        {"two seas", kNarrows, kOpenSea, 69},
+        {"an island and its strait's sea", kIsle, kNarrows, 20},
+        // Straight over the border, not round by the Open Sea (102).
+        {"across an impassable border", kHighcrag, kStonepeak, 48},
+        {"across the map's east-west edge", kWestmark, kEastmark, 28},
+        {"a port on an enclosed bay", kMidfield, kOpenSea, 44},
+        {"the enclosed bay", kStillBay, kOpenSea, 0},
+        {"a lake", kStillLake, kNarrows, 0},
+        {"itself", kIsle, kIsle, 0},
+        {"the first province", 0, kIsle, 0},
+        {"beyond the map", kBeyondTheMap, kIsle, 0},
+        {"a negative id", -1, kIsle, 0},
+    };
+    const CMap& map = *CreateMap(nullptr);
+    for (const auto& c : cases) {
+        EXPECT_EQ(map.GetNavalDistance(c.a, c.b).GetRaw(), 1000 * c.distance) << c.name;
+        EXPECT_EQ(map.GetNavalDistance(c.b, c.a).GetRaw(), 1000 * c.distance) << c.name;
+        EXPECT_EQ(GetWholeTableDistance(map, c.a, c.b), c.distance) << c.name;
+    }
+}
+
+// From the Isle to Eastmark by the Narrows, Northcape and Westmark and across
+// the map's edge, or straight over a sea crossing of their own.
+TEST_F(NavalDistancesTestWorldTest, ASeaCrossingIsALane)
+{
+    const struct
+    {
+        const char* name;
+        const char* crossing;
+        int distance;
+    } cases[] = {
+        {"without a crossing", "", 129},
+        {"with a crossing", "7;6;sea;12;-1;Isle - Eastmark\n", 79},
+    };
+    const std::string shipped = ReadFileBytes("map/adjacencies.csv");
+    const std::size_t end = shipped.find("-1;-1;");
+    ASSERT_NE(end, std::string::npos);
+    for (const auto& c : cases) {
+        WriteFileBytes("map/adjacencies.csv", shipped.substr(0, end) + c.crossing + shipped.substr(end));
+        fs::remove_all("map/cache");
+        const CMap& map = *CreateMap(nullptr);
+        EXPECT_EQ(map.GetNavalDistance(kIsle, kEastmark).GetRaw(), 1000 * c.distance) << c.name;
+        EXPECT_EQ(GetWholeTableDistance(map, kIsle, kEastmark), c.distance) << c.name;
+        DestroyMap();
+    }
 }
 
 class NavalDistancesSampleTest : public CMapTest

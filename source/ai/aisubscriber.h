@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "morvanelib/core/list.h"
 #include "morvanelib/tokens/referenceobject.h"
@@ -37,7 +38,8 @@ constexpr int kAIEventCount = 34;
 
 // Whatever listens to the AI's events and is ticked every game hour: it does
 // its real work when its countdown runs out. A subscriber leaves every event
-// list when it is destroyed, so no list keeps a pointer to it.
+// list when it is destroyed, so no list keeps a pointer to it; it keeps its
+// own nodes, so that leaving takes no walk of a list.
 class CAISubscriber : public CReferenceObject
 {
 public:
@@ -75,9 +77,12 @@ public:
     virtual void OnTechnologyRequeued(CCountry*, const CTechnology*) {}
 
 private:
+    using CNode = CList<CAISubscriber*>::CNode;
+
     int m_countdown = 0;
-    // The ids of the lists this subscriber may still be in.
-    std::uint64_t m_subscribed = 0;
+    // The nodes holding this subscriber, by event id; those of one event in
+    // their list's order.
+    std::vector<std::pair<int, CNode*>> m_nodes;
 };
 
 // The subscribers of an event id below kAIEventCount; a null value stands for

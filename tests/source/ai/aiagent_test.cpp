@@ -112,6 +112,44 @@ TEST(AIAgentTest, LeavingALeavesNoNodeEvenDuringAWalk)
     EXPECT_EQ(CountNodes(kAIEventArmyArrived), 0);
 }
 
+// "twice" joins the list two times, then leaves it once.
+TEST(AIAgentTest, LeavingOnceBlanksTheNodeThatComesFirstInTheList)
+{
+    struct CJoin
+    {
+        bool twice;
+        bool atHead;
+    };
+    struct Case
+    {
+        std::vector<CJoin> joins;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {{{true, false}, {false, false}, {true, false}}, {"once arrived", "twice arrived"}},
+        {{{false, false}, {true, false}, {true, true}}, {"once arrived", "twice arrived"}},
+        {{{true, false}, {false, false}, {true, true}}, {"twice arrived", "once arrived"}},
+    };
+    for (std::size_t at = 0; at < std::size(cases); ++at) {
+        std::vector<std::string> calls;
+        auto* twice = new CRecordingAgent("twice", calls);
+        CRecordingAgent once("once", calls);
+        for (const CJoin& join : cases[at].joins)
+            (join.twice ? static_cast<CAISubscriber*>(twice) : &once)->Subscribe(kAIEventArmyArrived, join.atHead);
+        twice->Unsubscribe(kAIEventArmyArrived);
+        CArmy army;
+        NotifyAIArmyArrived(&army);
+        EXPECT_EQ(calls, cases[at].calls) << "case " << at;
+
+        delete twice;
+        EXPECT_EQ(CountNodes(kAIEventArmyArrived), 1) << "case " << at;
+        once.Unsubscribe(kAIEventArmyArrived);
+        once.Unsubscribe(kAIEventArmyArrived);
+        NotifyAIArmyArrived(&army);
+        EXPECT_EQ(CountNodes(kAIEventArmyArrived), 0) << "leaving a list twice blanks nothing more";
+    }
+}
+
 TEST(AIAgentTest, AChildFinishingInItsTickLeavesTheParentOnceTheWalkEnds)
 {
     std::vector<std::string> calls;

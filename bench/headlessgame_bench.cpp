@@ -128,4 +128,26 @@ void BM_GeneratedWorldWeekSaveLoad(benchmark::State& state)
 }
 BENCHMARK(BM_GeneratedWorldWeekSaveLoad)->Unit(benchmark::kMillisecond);
 
+// The load of the week's save into a game that has played a day, whose AI
+// and its agents the load deletes; the day is not timed.
+void BM_GeneratedWorldWeekSaveLoadInRunningGame(benchmark::State& state)
+{
+    const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));
+    static const CString path = SaveDaysOn(kWeekDays, "save games/bench week.brel");
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<CHeadlessGame> game = StartGame();
+        game->RunUntil(DaysOn(*game, 1));
+        state.ResumeTiming();
+        if (!GetCurrentGameState().LoadSaveFile(path)) {
+            state.SkipWithError("the save does not load");
+            break;
+        }
+        state.PauseTiming();
+        game.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GeneratedWorldWeekSaveLoadInRunningGame)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -44,12 +44,16 @@ CList<CAISubscriber*>& GetAIEventList(int eventId)
 
 // Nodes are blanked and marked, never freed here, while a walk of the list
 // may be standing on one.
+void CAISubscriber::Leave(int eventId, CNode* node)
+{
+    node->value = nullptr;
+    GetAIEventList(eventId).RemoveNode(node);
+}
+
 CAISubscriber::~CAISubscriber()
 {
-    for (const auto& [eventId, node] : m_nodes) {
-        node->value = nullptr;
-        GetAIEventList(eventId).RemoveNode(node);
-    }
+    for (const auto& [eventId, node] : m_nodes)
+        Leave(eventId, node);
 }
 
 void CAISubscriber::Subscribe(int eventId, bool atHead)
@@ -61,14 +65,13 @@ void CAISubscriber::Subscribe(int eventId, bool atHead)
         m_nodes.emplace_back(eventId, list.AddTail(this));
 }
 
-// The walks of the list drop the blanked node.
 void CAISubscriber::Unsubscribe(int eventId)
 {
     const auto first = std::find_if(m_nodes.begin(), m_nodes.end(),
                                     [eventId](const auto& entry) { return entry.first == eventId; });
     if (first == m_nodes.end())
         return;
-    first->second->value = nullptr;
+    Leave(eventId, first->second);
     m_nodes.erase(first);
 }
 

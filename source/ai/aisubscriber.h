@@ -49,7 +49,8 @@ public:
 
     // Joins the event's list, at its head or its tail.
     void Subscribe(int eventId, bool atHead);
-    // Blanks the first node of the event's list that holds this subscriber.
+    // Leaves the first node of the event's list that holds this subscriber:
+    // at once, or blanked until the end of a walk of the list under way.
     void Unsubscribe(int eventId);
 
     virtual bool WantTicks() const { return true; }
@@ -79,27 +80,27 @@ public:
 private:
     using CNode = CList<CAISubscriber*>::CNode;
 
+    static void Leave(int eventId, CNode* node);
+
     int m_countdown = 0;
     // The nodes holding this subscriber, by event id; those of one event in
     // their list's order.
     std::vector<std::pair<int, CNode*>> m_nodes;
 };
 
-// The subscribers of an event id below kAIEventCount; a null value stands for
-// one that left.
+// The subscribers of an event id below kAIEventCount; a node marked deleted,
+// its value null, stands for one that left during a walk.
 CList<CAISubscriber*>& GetAIEventList(int eventId);
 
 // Calls the function on every subscriber of the event in list order. A
-// handler may unsubscribe anyone: blanked nodes are dropped after the walk.
+// handler may unsubscribe anyone: the nodes left go after the walk.
 template <class TCall>
 void ForEachAISubscriber(int eventId, TCall call)
 {
     CList<CAISubscriber*>& list = GetAIEventList(eventId);
     list.BeginWalk();
     for (auto* node = list.GetHead(); node; node = node->next) {
-        if (node->value == nullptr)
-            list.RemoveNode(node);
-        else if (!node->deleted)
+        if (!node->deleted)
             call(*node->value);
     }
     list.RemoveMarked();

@@ -83,8 +83,9 @@ TEST(AIAgentTest, AUnitEventCallsTheUnitsAgentFirstAndAgainWhenSubscribed)
     EXPECT_TRUE(calls.empty()) << "no one listens to event 9";
     own.Unsubscribe(kAIEventArmyArrived);
     other.Unsubscribe(kAIEventArmyArrived);
+    EXPECT_EQ(CountNodes(kAIEventArmyArrived), 0) << "a node left outside a walk goes at once";
     NotifyAIArmyArrived(&army);
-    EXPECT_EQ(CountNodes(kAIEventArmyArrived), 0) << "blanked nodes go on the next walk";
+    EXPECT_TRUE(calls.empty());
 }
 
 TEST(AIAgentTest, LeavingALeavesNoNodeEvenDuringAWalk)
@@ -106,14 +107,14 @@ TEST(AIAgentTest, LeavingALeavesNoNodeEvenDuringAWalk)
     CArmy army;
     NotifyAIArmyArrived(&army);
     EXPECT_EQ(calls, (std::vector<std::string>{"first deleted", "second arrived", "third arrived"}));
-    EXPECT_EQ(CountNodes(kAIEventArmyArrived), 2) << "the blanked node goes on a later walk";
+    EXPECT_EQ(CountNodes(kAIEventArmyArrived), 1) << "the node left during the walk goes at its end";
     third.Unsubscribe(kAIEventArmyArrived);
     NotifyAIArmyArrived(&army);
     EXPECT_EQ(CountNodes(kAIEventArmyArrived), 0);
 }
 
 // "twice" joins the list two times, then leaves it once.
-TEST(AIAgentTest, LeavingOnceBlanksTheNodeThatComesFirstInTheList)
+TEST(AIAgentTest, LeavingOnceDropsTheNodeThatComesFirstInTheList)
 {
     struct CJoin
     {

@@ -117,8 +117,10 @@ void LoadGeneratedWorldSave(benchmark::State& state, const CString& path)
 }
 
 // A year's save (minutes to play: bench-smoke loads a week's instead). Goal:
-// under 100 ms; one core of a busy machine loads it in 230 to 350 ms, two
-// fifths of it in the check's reading into scratch copies.
+// under 100 ms; one core of a busy machine loads it in 230 to 350 ms, and
+// the week's in 195 to 330 ms: two fifths in the check (its read 27 %, making
+// the scratch copies 5 % and deleting them 9.5 %), as much in the second
+// read, a fifth in resetting the running game (its units the most).
 void BM_GeneratedWorldYearSaveLoad(benchmark::State& state)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));
@@ -134,5 +136,29 @@ void BM_GeneratedWorldWeekSaveLoad(benchmark::State& state)
     LoadGeneratedWorldSave(state, path);
 }
 BENCHMARK(BM_GeneratedWorldWeekSaveLoad)->Unit(benchmark::kMillisecond);
+
+// The load of the week's save into a game that has played a day, whose AI
+// and its agents the load deletes; the day is not timed. One core of a busy
+// machine: 370 ms (230 ms on a quiet one), the AI's part 3 %; 600 ms while
+// each agent that left walked the whole event lists.
+void BM_GeneratedWorldWeekSaveLoadInRunningGame(benchmark::State& state)
+{
+    const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));
+    static const CString path = SaveDaysOn(kWeekDays, "save games/bench week.brel");
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<CHeadlessGame> game = StartGame();
+        game->RunUntil(DaysOn(*game, 1));
+        state.ResumeTiming();
+        if (!GetCurrentGameState().LoadSaveFile(path)) {
+            state.SkipWithError("the save does not load");
+            break;
+        }
+        state.PauseTiming();
+        game.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GeneratedWorldWeekSaveLoadInRunningGame)->Unit(benchmark::kMillisecond);
 
 } // namespace

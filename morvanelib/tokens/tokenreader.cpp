@@ -1,5 +1,7 @@
 #include "morvanelib/tokens/tokenreader.h"
 
+#include <utility>
+
 #include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/io/bytebuffer.h"
 #include "morvanelib/log/logchanneltable.h"
@@ -431,7 +433,7 @@ void CTokenReader::ReadStringList(CArray<CString>& values)
     ReadValueEntries([&] {
         CString value;
         ReadString(value);
-        values.Add(value);
+        values.Add(std::move(value));
     });
 }
 

@@ -1,5 +1,6 @@
 #include "source/ai/aisubscriber.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -14,11 +15,6 @@ std::array<CList<CAISubscriber*>, kAIEventCount>& GetRegistry()
     // Never freed: subscribers held by static objects may leave at exit.
     static auto* registry = new std::array<CList<CAISubscriber*>, kAIEventCount>();
     return *registry;
-}
-
-std::uint64_t BitOf(int eventId)
-{
-    return std::uint64_t{1} << eventId;
 }
 
 void NotifyNewUnit(int eventId, void (CAISubscriber::*handler)(CUnit*), CUnit* unit)
@@ -46,44 +42,37 @@ CList<CAISubscriber*>& GetAIEventList(int eventId)
     return GetRegistry()[static_cast<std::size_t>(eventId)];
 }
 
-// Nodes are blanked and marked, never freed here: a walk of the list may be
-// standing on one.
+// Nodes are blanked and marked, never freed here, while a walk of the list
+// may be standing on one.
+void CAISubscriber::Leave(int eventId, CNode* node)
+{
+    node->value = nullptr;
+    GetAIEventList(eventId).RemoveNode(node);
+}
+
 CAISubscriber::~CAISubscriber()
 {
-    for (int eventId = 0; eventId < kAIEventCount && m_subscribed != 0; ++eventId) {
-        if ((m_subscribed & BitOf(eventId)) == 0)
-            continue;
-        CList<CAISubscriber*>& list = GetAIEventList(eventId);
-        list.BeginWalk();
-        for (auto* node = list.GetHead(); node; node = node->next) {
-            if (node->value == this) {
-                node->value = nullptr;
-                list.RemoveNode(node);
-            }
-        }
-        list.RemoveMarked();
-    }
+    for (const auto& [eventId, node] : m_nodes)
+        Leave(eventId, node);
 }
 
 void CAISubscriber::Subscribe(int eventId, bool atHead)
 {
     CList<CAISubscriber*>& list = GetAIEventList(eventId);
     if (atHead)
-        list.AddHead(this);
+        m_nodes.insert(m_nodes.begin(), {eventId, list.AddHead(this)});
     else
-        list.AddTail(this);
-    m_subscribed |= BitOf(eventId);
+        m_nodes.emplace_back(eventId, list.AddTail(this));
 }
 
 void CAISubscriber::Unsubscribe(int eventId)
 {
-    CList<CAISubscriber*>& list = GetAIEventList(eventId);
-    for (auto* node = list.GetHead(); node; node = node->next) {
-        if (node->value == this) {
-            node->value = nullptr;
-            return;
-        }
-    }
+    const auto first = std::find_if(m_nodes.begin(), m_nodes.end(),
+                                    [eventId](const auto& entry) { return entry.first == eventId; });
+    if (first == m_nodes.end())
+        return;
+    Leave(eventId, first->second);
+    m_nodes.erase(first);
 }
 
 void CAISubscriber::Update()

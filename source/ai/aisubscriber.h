@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "morvanelib/core/list.h"
 #include "morvanelib/tokens/referenceobject.h"
@@ -37,7 +38,8 @@ constexpr int kAIEventCount = 34;
 
 // Whatever listens to the AI's events and is ticked every game hour: it does
 // its real work when its countdown runs out. A subscriber leaves every event
-// list when it is destroyed, so no list keeps a pointer to it.
+// list when it is destroyed, so no list keeps a pointer to it; it keeps its
+// own nodes, so that leaving takes no walk of a list.
 class CAISubscriber : public CReferenceObject
 {
 public:
@@ -47,7 +49,8 @@ public:
 
     // Joins the event's list, at its head or its tail.
     void Subscribe(int eventId, bool atHead);
-    // Blanks the first node of the event's list that holds this subscriber.
+    // Leaves the first node of the event's list that holds this subscriber:
+    // at once, or blanked until the end of a walk of the list under way.
     void Unsubscribe(int eventId);
 
     virtual bool WantTicks() const { return true; }
@@ -75,26 +78,29 @@ public:
     virtual void OnTechnologyRequeued(CCountry*, const CTechnology*) {}
 
 private:
+    using CNode = CList<CAISubscriber*>::CNode;
+
+    static void Leave(int eventId, CNode* node);
+
     int m_countdown = 0;
-    // The ids of the lists this subscriber may still be in.
-    std::uint64_t m_subscribed = 0;
+    // The nodes holding this subscriber, by event id; those of one event in
+    // their list's order.
+    std::vector<std::pair<int, CNode*>> m_nodes;
 };
 
-// The subscribers of an event id below kAIEventCount; a null value stands for
-// one that left.
+// The subscribers of an event id below kAIEventCount; a node marked deleted,
+// its value null, stands for one that left during a walk.
 CList<CAISubscriber*>& GetAIEventList(int eventId);
 
 // Calls the function on every subscriber of the event in list order. A
-// handler may unsubscribe anyone: blanked nodes are dropped after the walk.
+// handler may unsubscribe anyone: the nodes left go after the walk.
 template <class TCall>
 void ForEachAISubscriber(int eventId, TCall call)
 {
     CList<CAISubscriber*>& list = GetAIEventList(eventId);
     list.BeginWalk();
     for (auto* node = list.GetHead(); node; node = node->next) {
-        if (node->value == nullptr)
-            list.RemoveNode(node);
-        else if (!node->deleted)
+        if (!node->deleted)
             call(*node->value);
     }
     list.RemoveMarked();

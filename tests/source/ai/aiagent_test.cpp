@@ -83,8 +83,9 @@ TEST(AIAgentTest, AUnitEventCallsTheUnitsAgentFirstAndAgainWhenSubscribed)
     EXPECT_TRUE(calls.empty()) << "no one listens to event 9";
     own.Unsubscribe(kAIEventArmyArrived);
     other.Unsubscribe(kAIEventArmyArrived);
+    EXPECT_EQ(CountNodes(kAIEventArmyArrived), 0) << "a node left outside a walk goes at once";
     NotifyAIArmyArrived(&army);
-    EXPECT_EQ(CountNodes(kAIEventArmyArrived), 0) << "blanked nodes go on the next walk";
+    EXPECT_TRUE(calls.empty());
 }
 
 TEST(AIAgentTest, LeavingALeavesNoNodeEvenDuringAWalk)
@@ -106,10 +107,48 @@ TEST(AIAgentTest, LeavingALeavesNoNodeEvenDuringAWalk)
     CArmy army;
     NotifyAIArmyArrived(&army);
     EXPECT_EQ(calls, (std::vector<std::string>{"first deleted", "second arrived", "third arrived"}));
-    EXPECT_EQ(CountNodes(kAIEventArmyArrived), 2) << "the blanked node goes on a later walk";
+    EXPECT_EQ(CountNodes(kAIEventArmyArrived), 1) << "the node left during the walk goes at its end";
     third.Unsubscribe(kAIEventArmyArrived);
     NotifyAIArmyArrived(&army);
     EXPECT_EQ(CountNodes(kAIEventArmyArrived), 0);
+}
+
+// "twice" joins the list two times, then leaves it once.
+TEST(AIAgentTest, LeavingOnceDropsTheNodeThatComesFirstInTheList)
+{
+    struct CJoin
+    {
+        bool twice;
+        bool atHead;
+    };
+    struct Case
+    {
+        std::vector<CJoin> joins;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {{{true, false}, {false, false}, {true, false}}, {"once arrived", "twice arrived"}},
+        {{{false, false}, {true, false}, {true, true}}, {"once arrived", "twice arrived"}},
+        {{{true, false}, {false, false}, {true, true}}, {"twice arrived", "once arrived"}},
+    };
+    for (std::size_t at = 0; at < std::size(cases); ++at) {
+        std::vector<std::string> calls;
+        auto* twice = new CRecordingAgent("twice", calls);
+        CRecordingAgent once("once", calls);
+        for (const CJoin& join : cases[at].joins)
+            (join.twice ? static_cast<CAISubscriber*>(twice) : &once)->Subscribe(kAIEventArmyArrived, join.atHead);
+        twice->Unsubscribe(kAIEventArmyArrived);
+        CArmy army;
+        NotifyAIArmyArrived(&army);
+        EXPECT_EQ(calls, cases[at].calls) << "case " << at;
+
+        delete twice;
+        EXPECT_EQ(CountNodes(kAIEventArmyArrived), 1) << "case " << at;
+        once.Unsubscribe(kAIEventArmyArrived);
+        once.Unsubscribe(kAIEventArmyArrived);
+        NotifyAIArmyArrived(&army);
+        EXPECT_EQ(CountNodes(kAIEventArmyArrived), 0) << "leaving a list twice blanks nothing more";
+    }
 }
 
 TEST(AIAgentTest, AChildFinishingInItsTickLeavesTheParentOnceTheWalkEnds)

@@ -1,10 +1,12 @@
 // The cost of a province-day on generated worlds from 400 to 60,000
 // provinces (bench/benchworld.h), shared by three countries without armies:
-// the game state's 24 hourly ticks, the day's steps among them. Its rows
-// make a table of seconds per province-day ("province_day"), which stays
-// flat while no step grows faster than the world (on one core of a busy
-// machine 4.5 us at 400 provinces, 5.1 us at 4,000, 7.3 us at 10,000); and
-// of the first naval distance asked about a node, which searches from it.
+// the game state's 24 hourly ticks, the day's steps among them. Every size
+// plays the same first days of 1936, whose weather, and with it the cost,
+// moves with the season. Its rows make the table of processor seconds per
+// province-day ("province_day") and their ratio to the smallest world of the
+// run ("to_smallest"), which stays within 1.5 while no step grows faster
+// than the world; and of the first naval distance asked about a node, which
+// searches from it.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "bench/generatedgameworld.h"
+#include "bench/processorclock.h"
 #include "source/game/gamestate.h"
 #include "source/map/map.h"
 #include "source/map/provincetemplate.h"
@@ -26,22 +29,35 @@ void AddWorldSizes(benchmark::internal::Benchmark* benchmark)
         benchmark->Arg(provinces);
 }
 
+constexpr int kMeasuredDays = 30;
+
+// The cost per province-day of the first size measured in this run: the
+// sizes run from the smallest up.
+double g_smallestProvinceDay = 0.0;
+
 void BM_ProvinceDay(benchmark::State& state)
 {
     const CGeneratedGameWorld world(static_cast<int>(state.range(0)));
     CCurrentGameState& game = GetCurrentGameState();
     game.SetDate(CKovDate(1936, 1, 1));
     game.StartProvinceTime();
+    const double start = ProcessorSeconds();
     for (auto _ : state) {
         for (int hour = 0; hour < 24; ++hour)
             game.HourlyTick(game.GetClock().GetSyncSeed(), game.GetClock().GetSyncCount());
     }
+    const double provinceDays = static_cast<double>(game.GetNumProvinces()) * static_cast<double>(state.iterations());
+    const double provinceDay = (ProcessorSeconds() - start) / provinceDays;
+    if (g_smallestProvinceDay <= 0.0)
+        g_smallestProvinceDay = provinceDay;
     state.counters["provinces"] = game.GetNumProvinces();
-    state.counters["province_day"] =
-        benchmark::Counter(game.GetNumProvinces(), benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+    state.counters["province_day"] = provinceDay;
+    state.counters["to_smallest"] = provinceDay / g_smallestProvinceDay;
 }
-BENCHMARK(BM_ProvinceDay)->Apply(AddWorldSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProvinceDay)
+    ->Apply(AddWorldSizes)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kMeasuredDays);
 
 // From the ports and seas of the highest ids down, each asked about the
 // lowest one that the highest reaches: every ask searches from a node not

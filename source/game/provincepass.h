@@ -1,7 +1,9 @@
 #pragma once
 
+#include "morvanelib/core/prefetch.h"
 #include "source/game/gamestate.h"
 #include "source/map/province.h"
+#include "source/map/provincetemplate.h"
 
 // What a pass reads of each province: the hourly steps' few lines, or the
 // daily step's whole province.
@@ -10,6 +12,26 @@ enum class EProvinceReads
     kHourly,
     kDaily,
 };
+
+// The daily step's suppression reads the controller and the units of every
+// neighbour: the template's adjacencies are asked for once the template has
+// come in, and the neighbours once the adjacencies have.
+inline void PrefetchNeighbours(const CGameState& state, int id)
+{
+    constexpr int kAdjacenciesAhead = 6;
+    constexpr int kNeighboursAhead = 3;
+    if (const CProvince* province = state.GetProvince(id + kAdjacenciesAhead); province && province->GetTemplate())
+        Prefetch(province->GetTemplate()->GetAdjacencies().data());
+    const CProvince* province = state.GetProvince(id + kNeighboursAhead);
+    if (province == nullptr || province->GetTemplate() == nullptr)
+        return;
+    for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies()) {
+        if (const CProvince* neighbour = state.GetProvince(adjacency.province)) {
+            Prefetch(neighbour);
+            Prefetch(&neighbour->GetUnits());
+        }
+    }
+}
 
 // A pass over the provinces from the id on, in id order. In a world larger
 // than the caches each province's lines are asked for some provinces before
@@ -27,6 +49,8 @@ void ForEachProvinceFrom(const CGameState& state, int firstId, TVisit visit)
             kDaily ? ahead->PrefetchDailyLines() : ahead->PrefetchHourlyLines();
         if (const CProvince* nearer = state.GetProvince(id + kReferencesAhead))
             kDaily ? nearer->PrefetchDailyReferences() : nearer->PrefetchHourlyReferences();
+        if (kDaily)
+            PrefetchNeighbours(state, id);
         if (CProvince* province = state.GetProvince(id))
             visit(*province);
     }

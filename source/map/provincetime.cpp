@@ -99,13 +99,10 @@ void CProvince::PrefetchDailyLines() const
     PrefetchRange(this, this + 1);
 }
 
-// Besides the hourly references, the template's adjacencies, which the
-// suppression walks, and each building, a block of its own.
+// Besides the hourly references, each building, a block of its own.
 void CProvince::PrefetchDailyReferences() const
 {
     PrefetchHourlyReferences();
-    if (m_template != nullptr)
-        Prefetch(m_template->GetAdjacencies().data());
     for (const CProvinceBuilding* building : m_buildings)
         Prefetch(building);
 }

@@ -7,6 +7,17 @@
 // run ("to_smallest"), which stays within 1.5 while no step grows faster
 // than the world; and of the first naval distance asked about a node, which
 // searches from it.
+//
+// Microseconds per province-day on one core, before and after the weather
+// stopped unmarking every province each hour and the daily pass read its
+// provinces and their neighbours ahead; each pair of rows ran side by side,
+// at a load average of 22 and of 20 on 15 cores (the smallest worlds, about a
+// millisecond a day, move by a fifth from run to run):
+//   provinces       400  1,000  4,000  10,000  30,000  60,000
+//   before         2.53   3.50   3.73    3.26    4.35    5.14  (2.03x)
+//   after          3.07   3.13   2.60    3.08    3.49    3.63  (1.18x)
+//   before         3.16   2.49   3.72    3.89    5.16    5.47  (1.73x)
+//   after          2.77   2.96   3.10    2.77    3.84    4.09  (1.48x)
 
 #include <benchmark/benchmark.h>
 

@@ -162,7 +162,7 @@ void CCurrentGameState::DailyUpdate()
         RunDailyUnitUpdates(country.GetUnits());
     });
     DeleteQueuedUnits();
-    RunProvinceSteps(1, &CProvince::DailyUpdate);
+    ForEachProvinceFrom<EProvinceReads::kDaily>(*this, 1, [](CProvince& province) { province.DailyUpdate(); });
     RunRebelFactionsDaily();
     if (!IsTutorial())
         DailyEventPulse();

@@ -1,23 +1,56 @@
 #pragma once
 
+#include "morvanelib/core/prefetch.h"
 #include "source/game/gamestate.h"
 #include "source/map/province.h"
+#include "source/map/provincetemplate.h"
+
+// What a pass reads of each province: the hourly steps' few lines, or the
+// daily step's whole province.
+enum class EProvinceReads
+{
+    kHourly,
+    kDaily,
+};
+
+// The daily step's suppression reads the controller and the units of every
+// neighbour: the template's adjacencies are asked for once the template has
+// come in, and the neighbours once the adjacencies have.
+inline void PrefetchNeighbours(const CGameState& state, int id)
+{
+    constexpr int kAdjacenciesAhead = 6;
+    constexpr int kNeighboursAhead = 3;
+    if (const CProvince* province = state.GetProvince(id + kAdjacenciesAhead); province && province->GetTemplate())
+        Prefetch(province->GetTemplate()->GetAdjacencies().data());
+    const CProvince* province = state.GetProvince(id + kNeighboursAhead);
+    if (province == nullptr || province->GetTemplate() == nullptr)
+        return;
+    for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies()) {
+        if (const CProvince* neighbour = state.GetProvince(adjacency.province)) {
+            Prefetch(neighbour);
+            Prefetch(&neighbour->GetUnits());
+        }
+    }
+}
 
 // A pass over the provinces from the id on, in id order. In a world larger
 // than the caches each province's lines are asked for some provinces before
 // its visit, and what they point to nearer, once they have come in: the pass
 // waits on memory for few provinces. Nothing is read ahead that changes a
 // result.
-template <typename TVisit>
+template <EProvinceReads kReads = EProvinceReads::kHourly, typename TVisit>
 void ForEachProvinceFrom(const CGameState& state, int firstId, TVisit visit)
 {
     constexpr int kLinesAhead = 32;
     constexpr int kReferencesAhead = 10;
+    constexpr bool kDaily = kReads == EProvinceReads::kDaily;
     for (int id = firstId; id < state.GetNumProvinces(); ++id) {
         if (const CProvince* ahead = state.GetProvince(id + kLinesAhead))
-            ahead->PrefetchHourlyLines();
+            kDaily ? ahead->PrefetchDailyLines() : ahead->PrefetchHourlyLines();
         if (const CProvince* nearer = state.GetProvince(id + kReferencesAhead))
-            nearer->PrefetchHourlyReferences();
+            kDaily ? nearer->PrefetchDailyReferences() : nearer->PrefetchHourlyReferences();
+        if (kDaily)
+            PrefetchNeighbours(state, id);
         if (CProvince* province = state.GetProvince(id))
             visit(*province);
     }

@@ -88,6 +88,9 @@ public:
     // modifier totals they point to.
     void PrefetchHourlyLines() const;
     void PrefetchHourlyReferences() const;
+    // The daily step reads lines all over the province, and its buildings.
+    void PrefetchDailyLines() const;
+    void PrefetchDailyReferences() const;
 
     // Day and night: the map's x is the longitude, whose local hour runs
     // from 0 on the west edge; days lengthen towards the poles in their
@@ -427,17 +430,20 @@ private:
     void AddTimedModifiersToTotals();
     void UpdateRadarLevel();
 
-    // What the hourly step reads comes first and together, up to the
-    // modifier totals, the lines that PrefetchHourlyLines asks for.
+    // What the hourly steps read comes first and together, up to the
+    // modifier totals, the lines that PrefetchHourlyLines asks for; the
+    // flags share a word. The high-pressure spread reads the pressure
+    // distance and the weather of the provinces it reaches.
     CProvinceTemplate* m_template;
+    CCountryTag m_controller;
     // The template's, kept here: asked for every hour of every division.
     bool m_isLand;
-    CCountryTag m_controller;
     bool m_isNight = false;
+    bool m_weatherGraphicChanged = false;
     int m_season = 0;
     CFixedPoint m_latitudeFactor;
+    int m_pressureDistance = kNoPressureDistance;
     const CWeatherFront* m_weatherFront = nullptr;
-    bool m_weatherGraphicChanged = false;
     int m_points = 0;
     CWeather m_weather;
     CString m_weatherGraphic;
@@ -445,7 +451,6 @@ private:
     CKovDate m_lastConvoyAttack;
     CFixedPoint m_nationalism;
     CFixedPoint m_suppression;
-    int m_pressureDistance = kNoPressureDistance;
     CList<CConvoy*> m_convoys;
     int m_capitalConnection = 0;
     int m_savedCapitalConnection = kNoSavedConnection;

@@ -94,6 +94,19 @@ void CProvince::PrefetchHourlyReferences() const
     m_modifiers.PrefetchValue(kModifierGlobalInfrastructure);
 }
 
+void CProvince::PrefetchDailyLines() const
+{
+    PrefetchRange(this, this + 1);
+}
+
+// Besides the hourly references, each building, a block of its own.
+void CProvince::PrefetchDailyReferences() const
+{
+    PrefetchHourlyReferences();
+    for (const CProvinceBuilding* building : m_buildings)
+        Prefetch(building);
+}
+
 void CProvince::HourlyUpdate()
 {
     CreditVictoryPoints();

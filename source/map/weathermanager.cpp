@@ -6,7 +6,6 @@
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/game/gamestate.h"
-#include "source/game/provincepass.h"
 #include "source/map/map.h"
 #include "source/map/province.h"
 #include "source/map/provincetemplate.h"
@@ -24,15 +23,31 @@ const std::vector<std::pair<int, int>>& LowPressureZones()
     return GetMap() != nullptr ? GetMap()->GetLowPressureZones() : kNone;
 }
 
+template <typename TVisit>
+void ForEachListedProvince(const std::vector<std::unique_ptr<CWeatherFront>>& fronts, TVisit visit)
+{
+    for (const std::unique_ptr<CWeatherFront>& front : fronts) {
+        for (CProvince* province : front->GetProvinces())
+            visit(*province, *front);
+    }
+}
+
 // A province another front still lists stays covered when one front moves
 // off it, and the front read last of those listing it is the one that marks
 // it, as a loaded game marks the fronts it reads.
 void MarkListedProvinces(const std::vector<std::unique_ptr<CWeatherFront>>& fronts)
 {
-    for (const std::unique_ptr<CWeatherFront>& front : fronts) {
-        for (CProvince* province : front->GetProvinces())
-            province->SetWeatherFront(front.get());
-    }
+    ForEachListedProvince(fronts, [](CProvince& province, const CWeatherFront& front) {
+        province.SetWeatherFront(&front);
+    });
+}
+
+// Only a province that a front lists is marked, by that front, as it spreads
+// or is read: unmarking the listed ones unmarks the map without a pass over
+// every province each hour.
+void UnmarkListedProvinces(const std::vector<std::unique_ptr<CWeatherFront>>& fronts)
+{
+    ForEachListedProvince(fronts, [](CProvince& province, const CWeatherFront&) { province.SetWeatherFront(nullptr); });
 }
 
 } // namespace
@@ -91,7 +106,7 @@ void CWeatherManager::HourlyUpdate()
             break;
         m_fronts.push_back(std::move(front));
     }
-    ForEachProvinceFrom(m_state, 0, [](CProvince& province) { province.SetWeatherFront(nullptr); });
+    UnmarkListedProvinces(m_fronts);
     MoveFronts();
     MarkListedProvinces(m_fronts);
 }

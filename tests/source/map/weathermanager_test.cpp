@@ -285,6 +285,22 @@ TEST_F(WeatherFrontTest, AProvinceAFrontLeavesStaysCoveredWhileAnotherFrontLists
     FrontMarks(GetCurrentGameState());
 }
 
+// Fronts spawn, spread, move off and die over ten days: every hour a province
+// carries the front that lists it, and none that no front lists.
+TEST_F(WeatherFrontTest, EveryHourOnlyTheProvincesAFrontListsCarryIt)
+{
+    int deaths = 0;
+    std::size_t fronts = 0;
+    for (int hour = 0; hour < 240; ++hour) {
+        SCOPED_TRACE("hour " + std::to_string(hour));
+        Manager().HourlyUpdate();
+        FrontMarks(GetCurrentGameState());
+        deaths += Manager().GetFronts().size() < fronts ? 1 : 0;
+        fronts = Manager().GetFronts().size();
+    }
+    EXPECT_GT(deaths, 0);
+}
+
 TEST_F(WeatherFrontTest, HighPressureClimbsAroundItsZoneByDistance)
 {
     ReadFromText(*GetDefines(), DefinesGroupText("weather", CDefines::kWeatherCount,

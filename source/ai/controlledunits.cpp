@@ -5,7 +5,7 @@
 
 const std::vector<CUnit*>& CControlledUnits::GetUnitsOf(const CCountry& country, const CAIAgent& agent)
 {
-    if (!m_built || m_country != &country || m_revision != CUnit::GetCommandRevision())
+    if (m_country != &country || m_revision != CUnit::GetCommandRevision())
         Rebuild(country);
     const auto found = m_byAgent.find(&agent);
     return found != m_byAgent.end() ? found->second : m_none;
@@ -20,5 +20,4 @@ void CControlledUnits::Rebuild(const CCountry& country)
     }
     m_country = &country;
     m_revision = CUnit::GetCommandRevision();
-    m_built = true;
 }

@@ -19,9 +19,9 @@ public:
 private:
     void Rebuild(const CCountry& country);
 
+    // Null until the first table is made.
     const CCountry* m_country = nullptr;
     unsigned long long m_revision = 0;
-    bool m_built = false;
     // Looked up by agent only, never walked: its order cannot reach the game.
     std::unordered_map<const CAIAgent*, std::vector<CUnit*>> m_byAgent;
     const std::vector<CUnit*> m_none;

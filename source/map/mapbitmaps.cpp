@@ -11,6 +11,7 @@
 #include "morvanelib/platform/systeminterface.h"
 #include "source/map/map.h"
 #include "source/map/provinceidcache.h"
+#include "source/map/provinceidpixels.h"
 #include "source/map/provincetemplate.h"
 #include "source/map/terrain.h"
 
@@ -193,8 +194,7 @@ int CMap::GetProvinceIdAt(int x, int y) const
 {
     if (!m_provinceIdMap || !IsInsideMap(x, y))
         return 0;
-    const std::uint8_t* pixel = m_provinceIdMap->GetRowFromBottom(y) + 2 * x;
-    return pixel[0] | pixel[1] << 8;
+    return GetRowProvinceId(m_provinceIdMap->GetRowFromBottom(y), x);
 }
 
 bool CMap::IsSeaProvinceId(int id) const

@@ -15,6 +15,7 @@
 #include "morvanelib/log/logstream.h"
 #include "source/map/map.h"
 #include "source/map/navaldistances.h"
+#include "source/map/provinceidpixels.h"
 #include "source/map/provincetemplate.h"
 
 namespace {
@@ -22,12 +23,6 @@ namespace {
 // Pixels kept per province for finding its neighbours.
 const std::size_t kMostPixels = 10000;
 const int kNeighbourOffsets[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-
-// A pixel of a row of the 16-bit province id map.
-int GetRowId(const std::uint8_t* row, int x)
-{
-    return row[2 * x] | row[2 * x + 1] << 8;
-}
 
 // Appends the pixels from start to before end of row y while the list holds
 // at most kMostPixels; false when it drops one.
@@ -108,8 +103,8 @@ void CMap::BuildBoundingBoxes(bool collectPixels)
     for (int y = 0; m_provinceIdMap && y < m_mapHeight; ++y) {
         const std::uint8_t* row = m_provinceIdMap->GetRowFromBottom(y);
         for (int start = 0, end = 0; start < m_mapWidth; start = end) {
-            const int id = GetRowId(row, start);
-            while (end < m_mapWidth && GetRowId(row, end) == id)
+            const int id = GetRowProvinceId(row, start);
+            while (end < m_mapWidth && GetRowProvinceId(row, end) == id)
                 ++end;
             if (id == 0)
                 continue;
@@ -136,7 +131,7 @@ void CMap::BuildPixelAdjacencies()
                 if (y < 0 || y >= m_mapHeight)
                     continue;
                 const int x = (pixel.x + offset[0] + m_mapWidth) % m_mapWidth;
-                const int neighbour = GetRowId(m_provinceIdMap->GetRowFromBottom(y), x);
+                const int neighbour = GetRowProvinceId(m_provinceIdMap->GetRowFromBottom(y), x);
                 if (neighbour == 0 || neighbour == id ||
                     std::find(handled.begin(), handled.end(), neighbour) != handled.end())
                     continue;

@@ -95,6 +95,16 @@ void BM_LuaCountryFixedPointGetter(benchmark::State& state)
 }
 BENCHMARK(BM_LuaCountryFixedPointGetter);
 
+// A getter of the country's goods, which Lua receives as a new object that
+// refers to the game's. At a load average of 12 to 15: 569 to 578 ns while
+// such an object had luabind's holder on the heap and a finaliser, 352 to
+// 354 ns with its holder inside it and none.
+void BM_LuaCountryReferenceGetter(benchmark::State& state)
+{
+    RunCountryGetter(state, "GetPool");
+}
+BENCHMARK(BM_LuaCountryReferenceGetter);
+
 // Each minister's tick, its Lua function included, once on a new day; what
 // they post runs outside the measure.
 void BM_MinisterDayOfAllAICountries(benchmark::State& state)

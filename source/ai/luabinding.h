@@ -5,7 +5,10 @@
 
 #include <lua.hpp>
 
+#include <cstddef>
+#include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 #include <luabind/luabind.hpp>
 
@@ -94,6 +97,71 @@ struct CLastingObjectsKey
     static constexpr char key = 0;
 };
 
+// The bytes for the holder inside luabind's object: its allocate takes the
+// heap beyond them, which only the finaliser would free.
+constexpr std::size_t kInstanceHolderBytes = 32;
+
+// Pushes a new Lua object of the class registered under the id, with the
+// class's members, whose metatable is a copy of the class's without "__gc";
+// its holder is still to be set. Null, and nothing pushed, for an id that
+// names no class of the state.
+luabind::detail::object_rep* PushInstanceWithoutFinaliser(lua_State* state, luabind::detail::class_id id);
+
+// What a Lua object that refers to a game object holds, as luabind's holder
+// of a plain pointer holds it but within the 32 bytes inside luabind's
+// object: the address and the object's dynamic class. It owns nothing, so
+// the object needs neither a heap block nor a finaliser.
+template <class T>
+class CReferenceHolder final : public luabind::detail::instance_holder
+{
+public:
+    CReferenceHolder(T* object, luabind::detail::class_id dynamicClass)
+        : instance_holder(std::is_const_v<T>), m_object(object), m_dynamicClass(dynamicClass)
+    {
+    }
+
+    std::pair<void*, int> get(const luabind::detail::cast_graph& casts,
+                              luabind::detail::class_id target) const override
+    {
+        if (target == luabind::detail::registered_class<T*>::id)
+            return {&m_object, 0};
+        void* address = const_cast<void*>(static_cast<const void*>(m_object));
+        return casts.cast(address, luabind::detail::registered_class<T>::id, target, m_dynamicClass,
+                          DynamicAddress());
+    }
+
+    void release() override { throw std::runtime_error("the game's object cannot be adopted"); }
+
+private:
+    void* DynamicAddress() const
+    {
+        if constexpr (std::is_polymorphic_v<T>)
+            return dynamic_cast<void*>(const_cast<std::remove_const_t<T>*>(m_object));
+        else
+            return const_cast<void*>(static_cast<const void*>(m_object));
+    }
+
+    mutable T* m_object;
+    luabind::detail::class_id m_dynamicClass;
+};
+
+// Pushes a new Lua object that refers to the game's object, of the class of
+// its dynamic type as luabind makes one: Lua frees it as it frees a string.
+template <class T>
+void PushGameReference(lua_State* state, T* object)
+{
+    using namespace luabind::detail;
+    static_assert(sizeof(CReferenceHolder<T>) <= kInstanceHolderBytes);
+    const class_id dynamicClass = get_dynamic_class(state, object).first;
+    object_rep* instance = PushInstanceWithoutFinaliser(state, dynamicClass);
+    if (instance == nullptr)
+        instance = PushInstanceWithoutFinaliser(state, registered_class<T>::id);
+    if (instance == nullptr)
+        throw std::runtime_error("Trying to use unregistered class");
+    instance->set_instance(new (instance->allocate(sizeof(CReferenceHolder<T>)))
+                               CReferenceHolder<T>(object, dynamicClass));
+}
+
 // Pushes the Lua object of a lasting object: the one it got earlier in this
 // call, else a new one that it keeps for the rest of the call.
 template <class T>
@@ -105,9 +173,16 @@ void PushLastingObject(lua_State* state, T* object)
     }
     if (PushKnownLastingObject(state, object, &CLastingObjectsKey<T>::key))
         return;
-    luabind::detail::make_instance(state, object);
+    PushGameReference(state, object);
     KeepLastingObject(state, object, &CLastingObjectsKey<T>::key);
 }
+
+// Whether T is a pointer or reference to an object of a class that luabind
+// passes as its own object: not a value wrapper (luabind::object and its kin).
+template <class T>
+constexpr bool kRefersToGameObject = (std::is_pointer_v<T> || std::is_reference_v<T>) &&
+                                     std::is_class_v<CScriptReferee<T>> &&
+                                     !luabind::is_value_wrapper_arg<T>::value;
 
 namespace luabind
 {
@@ -142,15 +217,26 @@ struct default_converter<CFixedPoint> : detail::value_converter
     void apply(lua_State* state, const CFixedPoint& value) { PushFixedPoint(state, value); }
 };
 
-// A lasting object passed to Lua by pointer or reference, the way luabind
-// passes any, but with one Lua object for it in a call.
+// A game object passed to Lua by pointer or reference, the way luabind passes
+// any but without a finaliser; a lasting one with one Lua object in a call.
 template <class T>
-struct default_converter<T, std::enable_if_t<kRefersToLastingObject<T>>> : detail::default_converter_generator<T>::type
+struct default_converter<T, std::enable_if_t<kRefersToGameObject<T>>> : detail::default_converter_generator<T>::type
 {
     using Referee = CScriptReferee<T>;
     using detail::default_converter_generator<T>::type::apply;
-    void apply(lua_State* state, Referee* object) { PushLastingObject(state, object); }
-    void apply(lua_State* state, Referee& object) { PushLastingObject(state, &object); }
+    void apply(lua_State* state, Referee* object) { Push(state, object); }
+    void apply(lua_State* state, Referee& object) { Push(state, &object); }
+
+private:
+    static void Push(lua_State* state, Referee* object)
+    {
+        if constexpr (kRefersToLastingObject<T>)
+            PushLastingObject(state, object);
+        else if (object == nullptr)
+            lua_pushnil(state);
+        else
+            PushGameReference(state, object);
+    }
 };
 
 template <>

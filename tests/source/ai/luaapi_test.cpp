@@ -194,6 +194,57 @@ TEST_F(LuaApiTest, DatesReadTheirFieldsAndOnlyChangeWhenTheGameAllows)
     EXPECT_THAT(log.GetLines(LOG_ERROR)[0], StartsWith("LUA Error: test.lua:1: "));
 }
 
+// A game object the game hands over by a pointer to its base class: Lua sees
+// it as an object of its own class.
+struct CTestVehicle
+{
+    virtual ~CTestVehicle() = default;
+    int GetWheels() const { return 4; }
+};
+
+struct CTestTruck : CTestVehicle
+{
+    int GetLoad() const { return 12; }
+};
+
+// Not registered: Lua sees it as the vehicle it is.
+struct CTestBus : CTestVehicle
+{
+};
+
+CTestTruck g_truck;
+CTestBus g_bus;
+
+CTestVehicle* GetTestVehicle()
+{
+    return &g_truck;
+}
+
+CTestVehicle* GetTestBus()
+{
+    return &g_bus;
+}
+
+// Objects that refer to the game's are made without a finaliser, yet are of
+// the object's own class, with its base's methods, and go with the collector.
+TEST_F(LuaApiTest, AnObjectThatRefersToTheGamesIsOfItsOwnClassWithoutAFinaliser)
+{
+    luabind::module(m_state)[(luabind::class_<CTestVehicle>("CTestVehicle").def("GetWheels", &CTestVehicle::GetWheels),
+                              luabind::class_<CTestTruck, CTestVehicle>("CTestTruck")
+                                  .def("GetLoad", &CTestTruck::GetLoad),
+                              luabind::def("GetTestVehicle", &GetTestVehicle),
+                              luabind::def("GetTestBus", &GetTestBus))];
+    EXPECT_EQ(Run("local truck = GetTestVehicle() return truck:GetLoad() * 10 + truck:GetWheels()"), "number 124");
+    EXPECT_EQ(Run("return GetTestBus():GetWheels()"), "number 4") << "an unregistered class as its registered base";
+    EXPECT_EQ(Run("local meta = debug.getmetatable(GetTestVehicle()) return meta.__gc == nil and meta.__index ~= nil"),
+              "boolean true");
+    EXPECT_EQ(Run("return rawequal(GetTestVehicle(), GetTestVehicle())"), "boolean false") << "a new object each time";
+    const std::string made = "collectgarbage() local before = collectgarbage('count')\n"
+                             "for i = 1, 10000 do GetTestVehicle() end\n"
+                             "collectgarbage() return collectgarbage('count') - before < 16";
+    EXPECT_EQ(Run(made), "boolean true") << "freed by the collector";
+}
+
 TEST_F(LuaApiTest, BadCallsReportTheScriptLineAndTheNextCallWorks)
 {
     struct Case

@@ -13,6 +13,7 @@
 #include <luabind/luabind.hpp>
 
 #include "morvanelib/core/fixedpoint.h"
+#include "source/country/countrytag.h"
 
 // A Lua number passed for a 32-bit integer, cut towards zero. NaN, the
 // infinities and numbers beyond the integer's range raise a Lua error instead
@@ -39,10 +40,6 @@ struct CScriptText
 
 CScriptInt ToScriptInt(double number);
 CScriptUnsigned ToScriptUnsigned(double number);
-
-// Pushes a new Lua object of the class CFixedPoint that holds the value in
-// place, with no copy on the heap behind it and no finaliser.
-void PushFixedPoint(lua_State* state, const CFixedPoint& value);
 
 class CAIEspionageMinister;
 class CAIForeignMinister;
@@ -106,6 +103,49 @@ constexpr std::size_t kInstanceHolderBytes = 32;
 // its holder is still to be set. Null, and nothing pushed, for an id that
 // names no class of the state.
 luabind::detail::object_rep* PushInstanceWithoutFinaliser(lua_State* state, luabind::detail::class_id id);
+
+// The values that scripts get by value of the game, as a new object each:
+// small, and freed without a destructor.
+template <class T>
+constexpr bool kIsInPlaceValue = kIsOneOf<T, CFixedPoint, CCountryTag>;
+
+// The holder of such a value's copy, inside its Lua object: a result costs
+// Lua one block, not a second one on the heap, and no finaliser.
+template <class T>
+class CValueHolder final : public luabind::detail::instance_holder
+{
+public:
+    explicit CValueHolder(const T& value) : instance_holder(false), m_value(value) {}
+
+    std::pair<void*, int> get(const luabind::detail::cast_graph& casts,
+                              luabind::detail::class_id target) const override
+    {
+        const luabind::detail::class_id own = luabind::detail::registered_class<T>::id;
+        void* value = const_cast<T*>(&m_value);
+        if (target == own)
+            return {value, 0};
+        return casts.cast(value, own, target, own, value);
+    }
+
+    // Lua keeps the value; nothing can take it over.
+    void release() override { throw std::runtime_error("a value held by Lua cannot be adopted"); }
+
+private:
+    T m_value;
+};
+
+// Pushes a new Lua object of the value's class holding a copy of it.
+template <class T>
+void PushInPlaceValue(lua_State* state, const T& value)
+{
+    using namespace luabind::detail;
+    static_assert(std::is_trivially_destructible_v<T>);
+    static_assert(sizeof(CValueHolder<T>) <= kInstanceHolderBytes);
+    object_rep* instance = PushInstanceWithoutFinaliser(state, registered_class<T>::id);
+    if (instance == nullptr)
+        throw std::runtime_error("a value's class is not registered in this Lua state");
+    instance->set_instance(new (instance->allocate(sizeof(CValueHolder<T>))) CValueHolder<T>(value));
+}
 
 // What a Lua object that refers to a game object holds, as luabind's holder
 // of a plain pointer holds it but within the 32 bytes inside luabind's
@@ -206,15 +246,15 @@ struct default_converter<CScriptUnsigned> : script_number_converter<CScriptUnsig
     CScriptUnsigned from(lua_State* state, int index) { return ToScriptUnsigned(lua_tonumber(state, index)); }
 };
 
-// A fixed-point result is a new object of its own, as every result is; it
-// is only made without a heap copy or a finaliser. Scripts' objects come
-// back as before.
-template <>
-struct default_converter<CFixedPoint> : detail::value_converter
+// A fixed-point or tag result is a new object of its own, as every result
+// is; it is only made without a heap copy or a finaliser. Scripts' objects
+// come back as before.
+template <class T>
+struct default_converter<T, std::enable_if_t<kIsInPlaceValue<T>>> : detail::value_converter
 {
     using type = default_converter;
     using detail::value_converter::apply;
-    void apply(lua_State* state, const CFixedPoint& value) { PushFixedPoint(state, value); }
+    void apply(lua_State* state, const T& value) { PushInPlaceValue(state, value); }
 };
 
 // A game object passed to Lua by pointer or reference, the way luabind passes

@@ -21,34 +21,6 @@
 namespace
 {
 
-// The holder of a fixed-point object's value, inside the object's own
-// block: a result costs Lua one allocation, not a second one on the heap.
-// It owns nothing, so Lua may free a result without calling its destructor.
-class CFixedPointHolder final : public luabind::detail::instance_holder
-{
-public:
-    explicit CFixedPointHolder(const CFixedPoint& value) : instance_holder(false), m_value(value) {}
-
-    std::pair<void*, int> get(const luabind::detail::cast_graph& casts,
-                              luabind::detail::class_id target) const override
-    {
-        const luabind::detail::class_id own = luabind::detail::registered_class<CFixedPoint>::id;
-        void* value = const_cast<CFixedPoint*>(&m_value);
-        if (target == own)
-            return {value, 0};
-        return casts.cast(value, own, target, own, value);
-    }
-
-    // Lua keeps the value; nothing can take it over.
-    void release() override { throw std::runtime_error("a fixed-point value cannot be adopted"); }
-
-private:
-    CFixedPoint m_value;
-};
-
-static_assert(std::is_trivially_destructible_v<CFixedPoint>);
-static_assert(sizeof(CFixedPointHolder) <= kInstanceHolderBytes);
-
 // The null tag as scripts make it: "---" with index 0.
 class CNullTag : public CCountryTag
 {
@@ -176,15 +148,6 @@ CScriptUnsigned ToScriptUnsigned(double number)
     if (!(number > -1.0 && number < 4294967296.0))
         RefuseNumber(number, "unsigned 32-bit integer");
     return {static_cast<unsigned int>(number)};
-}
-
-void PushFixedPoint(lua_State* state, const CFixedPoint& value)
-{
-    using namespace luabind::detail;
-    object_rep* instance = PushInstanceWithoutFinaliser(state, registered_class<CFixedPoint>::id);
-    if (instance == nullptr)
-        throw std::runtime_error("CFixedPoint is not registered in this Lua state");
-    instance->set_instance(new (instance->allocate(sizeof(CFixedPointHolder))) CFixedPointHolder(value));
 }
 
 luabind::scope BindID(const char* name)

@@ -194,6 +194,18 @@ TEST_F(LuaApiTest, DatesReadTheirFieldsAndOnlyChangeWhenTheGameAllows)
     EXPECT_THAT(log.GetLines(LOG_ERROR)[0], StartsWith("LUA Error: test.lua:1: "));
 }
 
+// A tag returned by value is a copy of its own each time, without a
+// finaliser, and equal to another copy of the same tag.
+TEST_F(LuaApiTest, ATagResultIsACopyWithoutAFinaliser)
+{
+    EXPECT_EQ(Run("local tag = CCountryDataBase.GetTag('GER')\n"
+                  "return debug.getmetatable(tag).__gc == nil and tag:GetTag()"),
+              "string GER");
+    EXPECT_EQ(Run("local first, again = CCountryDataBase.GetTag('GER'), CCountryDataBase.GetTag('GER')\n"
+                  "return not rawequal(first, again) and first == again and not (first == CCountryDataBase.GetTag('FRA'))"),
+              "boolean true");
+}
+
 // A game object the game hands over by a pointer to its base class: Lua sees
 // it as an object of its own class.
 struct CTestVehicle

@@ -50,6 +50,7 @@ class CAITechMinister;
 class CCountry;
 class CDiplomacyStatus;
 class CDistributionSetting;
+class CGoodsPool;
 class CIdeology;
 class CIdeologyGroup;
 class CKovAI;
@@ -67,8 +68,8 @@ constexpr bool kIsOneOf = (std::is_same_v<T, TClasses> || ...);
 template <class T>
 constexpr bool kIsLastingScriptObject =
     kIsOneOf<T, CAIEspionageMinister, CAIForeignMinister, CAIPoliticsMinister, CAIProductionMinister, CAIStrategy,
-             CAITechMinister, CCountry, CDiplomacyStatus, CDistributionSetting, CIdeology, CIdeologyGroup, CKovAI, CLaw,
-             CLawGroup, CProvince>;
+             CAITechMinister, CCountry, CDiplomacyStatus, CDistributionSetting, CGoodsPool, CIdeology, CIdeologyGroup,
+             CKovAI, CLaw, CLawGroup, CProvince>;
 
 // The object a pointer or reference of type T refers to, with its constness.
 template <class T>

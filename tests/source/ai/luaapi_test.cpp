@@ -376,6 +376,10 @@ TEST_F(LuaApiTest, ALastingObjectIsOneLuaObjectForTheCall)
                                   "return rawequal(first, germany:GetRelation(france)) and\n"
                                   "    not rawequal(first, germany:GetRelation(CCountryDataBase.GetTag('ITA')))";
     EXPECT_EQ(Run(relations), "boolean true");
+    EXPECT_EQ(Run(std::string("local germany = ") + germany + "\n" +
+                  "return rawequal(germany:GetPool(), germany:GetPool())"),
+              "boolean true")
+        << "a country's goods";
 
     CCountry* country = CCountryDataBase::GetTag("GER").GetCountry();
     luabind::object(m_state, country).push(m_state);

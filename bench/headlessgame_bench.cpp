@@ -58,6 +58,11 @@ void PlayDays(benchmark::State& state, int days)
 // walks over all countries the most) and a sixth in the unit agents. At a
 // load average of 17 to 19 it played 33 to 35 before the unit agents found
 // their units in their country AI's table, 31 to 40 after: within the noise.
+// Six runs side by side at a load average of 15 to 19: 32 to 46 (median 37)
+// before, 40 to 46 (median 43) once a sub-unit's name search kept its start
+// through a name handed from a finished item to its unit (213,049 names
+// rendered in the year before, 8,011 after) and the game's objects, tags
+// and fixed-point values went to Lua without finalisers or heap holders.
 void BM_SampleWorldGameYear(benchmark::State& state)
 {
     const CLoadedSampleWorld world;

@@ -150,8 +150,11 @@ void CAIUnit::SortAvailableOrReserve(CUnit& army, CFixedPoint threshold)
 // front serves that theatre.
 static bool HandsOver(const CAIUnit& agent, const CUnit& army, const CList<CProvince*>& pockets, CUnit*& receiver)
 {
+    // The agent first: the army's province is seldom in the cache.
+    if (!agent.HasTheatre())
+        return false;
     const CProvince* location = army.GetLocationProvince();
-    if (location == nullptr || location->GetOwnerArea() == nullptr || !agent.HasTheatre())
+    if (location == nullptr || location->GetOwnerArea() == nullptr)
         return false;
     if (location->GetOwnerArea()->GetSize() != 1 && !pockets.Contains(const_cast<CProvince*>(location)))
         return false;

@@ -126,7 +126,12 @@ void BM_DailyUnitUpdate(benchmark::State& state)
 BENCHMARK(BM_DailyUnitUpdate)->Unit(benchmark::kMillisecond);
 
 // The walk over every country's units that its hourly step, and its AI's,
-// make: the sub-units, officers and active brigades they field.
+// make: the sub-units, officers and active brigades they field. Walking the
+// country's unit array instead of its list left it as it was here, 1.9 ms
+// before and after at a load average of 14 to 15 (its brigades are what it
+// waits on): these divisions were made in one go, so their list's nodes lie
+// in the walk's order; a played game's lie all over memory
+// (headlessgame_bench.cpp).
 void BM_UnitTotalsOfEveryCountry(benchmark::State& state)
 {
     RunForEveryCountry(state, [](CCountry& country) { country.UpdateUnitTotals(); });

@@ -82,7 +82,8 @@ BENCHMARK(BM_SampleWorldGameYear)->Unit(benchmark::kMillisecond);
 // average of 17 to 18: CKovAI::RefreshUnitDestinations 2.5 % before, 0.7 %
 // after, CCountry::RemoveEmptyAIArmies 1.9 % and 0.4 %, UpdateUnitTotals
 // 1.5 % and 1.8 % (it waits on the brigades); the week 4.45 s and 4.49 s,
-// within the noise.
+// the year, two runs side by side at a load average of 13 to 20, 203 and
+// 217 s before, 225 and 200 s after: all within the noise.
 void PlayGeneratedWorld(benchmark::State& state, int days)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));

@@ -81,6 +81,14 @@ BENCHMARK(BM_SampleWorldGameYear)->Unit(benchmark::kMillisecond);
 // left waits on memory: each unit's province and the nine lists freed and
 // made again every hour (EmptyUnitLists, 570 to 720 samples). The week at
 // a load average of 17 to 19: 3.5 to 4.4 s before, 3.2 to 4.4 s after.
+// The hourly walks over a country's units (its totals, its empty armies,
+// its AI's destinations) then chased the unit list's nodes; walking the
+// country's unit array instead, in perf samples of the week at a load
+// average of 17 to 18: CKovAI::RefreshUnitDestinations 2.5 % before, 0.7 %
+// after, CCountry::RemoveEmptyAIArmies 1.9 % and 0.4 %, UpdateUnitTotals
+// 1.5 % and 1.8 % (it waits on the brigades); the week 4.45 s and 4.49 s,
+// the year, two runs side by side at a load average of 13 to 20, 203 and
+// 217 s before, 225 and 200 s after: all within the noise.
 void PlayGeneratedWorld(benchmark::State& state, int days)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));

@@ -195,6 +195,7 @@ void CSubUnit::SetDefinition(const CSubUnitDefinition& type)
 {
     *m_type = type;
     StoreTypeIndex(type.GetIndex());
+    m_entries.reserve(m_entries.size() + type.GetTechnologies().GetSize());
     for (const auto* node = type.GetTechnologies().GetHead(); node; node = node->next)
         m_entries.push_back({node->value, 0, CFixedPoint()});
     StoreCompositionTraits();

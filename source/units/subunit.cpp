@@ -550,8 +550,12 @@ void CSubUnit::Read(CTokenReader& reader)
     m_strengthReader = nullptr;
 }
 
+// A checked save's sub-units are thrown away once read: their type with
+// its technologies is built only by the load.
 void CSubUnit::AfterRead()
 {
+    if (m_checkOnly)
+        return;
     RegisterUnitIdentity(*this);
     if (m_historicalModel >= 0)
         ApplyHistoricalModel();

@@ -7,8 +7,7 @@
 
 // Growable contiguous array whose element access is checked: a bad index or
 // range throws std::out_of_range and never touches memory outside the array.
-// Capacity doubles, from a few elements (a list read value by value grows a
-// handful of times), or grows to the size needed when that is more.
+// Capacity grows by half of itself, or to the size needed when that is more.
 template <typename T>
 class CArray
 {
@@ -78,10 +77,8 @@ private:
     {
         const size_t capacity = m_items.capacity();
         if (needed > capacity)
-            m_items.reserve(std::max({2 * capacity, needed, kFirstCapacity}));
+            m_items.reserve(std::max(capacity + capacity / 2, needed));
     }
-
-    static constexpr size_t kFirstCapacity = 4;
 
     std::vector<T> m_items;
 };

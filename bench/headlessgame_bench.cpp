@@ -134,12 +134,13 @@ void LoadGeneratedWorldSave(benchmark::State& state, const CString& path)
 // the week's in 195 to 330 ms: two fifths in the check (its read 27 %, making
 // the scratch copies 5 % and deleting them 9.5 %), as much in the second
 // read, a fifth in resetting the running game (its units the most).
-// Provinces reset once, the check's sub-units left unbuilt, a sub-unit's
-// technology list kept and arrays doubling from four: by the week's profile
-// the reset's provinces 4.6 -> 3.0 % of the load, the sub-units' rebuild
-// 3.3 -> 1.5 %, arrays growing 5.0 -> 2.8 %; side by side at load 15-17 the
-// year's median stayed at 354 ms (8 runs each, 255-405 before, 337-427
-// after): within the machine's noise. Allocation is still about a sixth.
+// Provinces reset once, the check's sub-units left unbuilt and a sub-unit's
+// technology list kept: by the week's profile the reset's provinces 4.6 ->
+// 3.0 % of the load, the sub-units' rebuild 3.3 -> 1.5 %; side by side at
+// load 15-17 the year's median stayed at 354 ms (8 runs each, 255-405
+// before, 337-427 after, with arrays then doubling): within the machine's
+// noise. Arrays growing by half, as the containers' rules ask, are about 5 %
+// of the load; allocation is still about a sixth.
 void BM_GeneratedWorldYearSaveLoad(benchmark::State& state)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));

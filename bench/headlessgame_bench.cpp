@@ -141,6 +141,19 @@ void LoadGeneratedWorldSave(benchmark::State& state, const CString& path)
 // before, 337-427 after, with arrays then doubling): within the machine's
 // noise. Arrays growing by half, as the containers' rules ask, are about 5 %
 // of the load; allocation is still about a sixth.
+// Reading the save once would have to put the running game back when the
+// save proves faulty: writing the generated week's game into memory takes
+// 55 ms, less than the check (about 44 % of the load), but the running game
+// holds more than its save (a scenario's history not yet handed over, the AI
+// and derived state of a game in play), and the single read with the reset
+// alone is still about 56 % of today's load, so the check stays. Scratch
+// provinces without intel levels, a country's used names dropped before its
+// units, the spy lists read as numbers and the intel levels filled whole: by
+// the week's profile the scratch intel levels 1.2 -> 0.1 %, the units' name
+// searches 1.9 -> 0.7 %, the spy lists 5.3 -> 3.5 %, the intel resets 0.9 ->
+// 0.3 %. Side by side at load 9 to 20, medians of 8 to 10 runs: the year 248
+// and 320 ms before, 258 and 305 ms after; the week 196 and 253 ms before,
+// 187 and 192 ms after: within the machine's noise.
 void BM_GeneratedWorldYearSaveLoad(benchmark::State& state)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));

@@ -30,8 +30,58 @@ void PushMetatableWithoutFinaliser(lua_State* state, const luabind::detail::clas
     lua_setfield(state, -2, "__gc");
 }
 
-// What a state keeps of a class for its objects: the class and its
-// metatable without "__gc".
+// Whether luabind's lookup of an object's member, a raw get in the class's
+// table, would find the same as Lua's own lookup through that table: the
+// table has no metatable and no properties, whose getters luabind calls.
+bool IsPlainClassTable(lua_State* state, const luabind::detail::class_rep& type)
+{
+    type.get_table(state);
+    bool plain = !lua_getmetatable(state, -1);
+    if (!plain)
+        lua_pop(state, 1);
+    for (lua_pushnil(state); plain && lua_next(state, -2); lua_pop(state, 1))
+        plain = lua_tocfunction(state, -1) != &luabind::detail::property_tag;
+    lua_pop(state, plain ? 1 : 2);
+    return plain;
+}
+
+// An object's first field of its own makes luabind give it a table of its
+// own, which only luabind's lookup reads: the object takes the metatable
+// with that lookup, the upvalue.
+int SetOwnField(lua_State* state)
+{
+    lua_pushvalue(state, lua_upvalueindex(1));
+    lua_setmetatable(state, 1);
+    lua_getfield(state, lua_upvalueindex(1), "__newindex");
+    lua_insert(state, 1);
+    lua_call(state, 3, 0);
+    return 0;
+}
+
+// Pushes the metatable for new objects of the class, given the one without
+// "__gc" on top: for a plain class table a copy that finds members through
+// the table itself, without a call into luabind for each.
+void PushMetatableForNewObjects(lua_State* state, const luabind::detail::class_rep& type)
+{
+    if (!IsPlainClassTable(state, type)) {
+        lua_pushvalue(state, -1);
+        return;
+    }
+    lua_newtable(state);
+    for (lua_pushnil(state); lua_next(state, -3);) {
+        lua_pushvalue(state, -2);
+        lua_insert(state, -2);
+        lua_rawset(state, -4);
+    }
+    type.get_table(state);
+    lua_setfield(state, -2, "__index");
+    lua_pushvalue(state, -2);
+    lua_pushcclosure(state, &SetOwnField, 1);
+    lua_setfield(state, -2, "__newindex");
+}
+
+// What a state keeps of a class for its objects: the class and the metatable
+// of its new objects.
 enum
 {
     kEntryClass = 1,
@@ -74,7 +124,9 @@ bool PushClassEntry(lua_State* state, luabind::detail::class_id id)
     lua_pushlightuserdata(state, type);
     lua_rawseti(state, -2, kEntryClass);
     PushMetatableWithoutFinaliser(state, *type);
-    lua_rawseti(state, -2, kEntryMetatable);
+    PushMetatableForNewObjects(state, *type);
+    lua_rawseti(state, -3, kEntryMetatable);
+    lua_pop(state, 1);
     if (keyed) {
         lua_pushvalue(state, -1);
         lua_rawseti(state, -3, static_cast<int>(id));

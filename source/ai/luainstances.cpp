@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <new>
+#include <typeinfo>
 
 #include "source/ai/luabinding.h"
 
@@ -135,6 +136,33 @@ bool PushClassEntry(lua_State* state, luabind::detail::class_id id)
 }
 
 } // namespace
+
+// The ids of registered classes are kept under their type's address in the
+// table of the entries; a type met unregistered may yet be registered, so its
+// id is not kept.
+luabind::detail::class_id FindRegisteredDynamicClass(lua_State* state, const std::type_info& type)
+{
+    PushClassEntries(state);
+    lua_rawgetp(state, -1, &type);
+    const luabind::detail::class_id id = lua_isnumber(state, -1)
+                                             ? static_cast<luabind::detail::class_id>(lua_tointeger(state, -1))
+                                             : luabind::detail::unknown_class;
+    lua_pop(state, 2);
+    return id;
+}
+
+void KeepRegisteredDynamicClass(lua_State* state, const std::type_info& type, luabind::detail::class_id id)
+{
+    lua_rawgetp(state, LUA_REGISTRYINDEX, &luabind::detail::class_map_tag);
+    const auto& classes = *static_cast<const luabind::detail::class_map*>(lua_touserdata(state, -1));
+    lua_pop(state, 1);
+    if (classes.get(id) == nullptr)
+        return;
+    PushClassEntries(state);
+    lua_pushinteger(state, static_cast<lua_Integer>(id));
+    lua_rawsetp(state, -2, &type);
+    lua_pop(state, 1);
+}
 
 // As luabind makes an object of a class, but for the metatable.
 luabind::detail::object_rep* PushInstanceWithoutFinaliser(lua_State* state, luabind::detail::class_id id)

@@ -222,6 +222,7 @@ struct CTestTruck : CTestVehicle
 // Not registered: Lua sees it as the vehicle it is.
 struct CTestBus : CTestVehicle
 {
+    int GetSeats() const { return 40; }
 };
 
 CTestTruck g_truck;
@@ -255,6 +256,21 @@ TEST_F(LuaApiTest, AnObjectThatRefersToTheGamesIsOfItsOwnClassWithoutAFinaliser)
                              "for i = 1, 10000 do GetTestVehicle() end\n"
                              "collectgarbage() return collectgarbage('count') - before < 16";
     EXPECT_EQ(Run(made), "boolean true") << "freed by the collector";
+}
+
+// The class of an object's dynamic type is found again for each object: a
+// type met unregistered is of its own class once it is registered.
+TEST_F(LuaApiTest, AnObjectIsOfItsClassRegisteredAfterItsTypeWasMet)
+{
+    luabind::module(m_state)[(luabind::class_<CTestVehicle>("CTestVehicle").def("GetWheels", &CTestVehicle::GetWheels),
+                              luabind::def("GetTestBus", &GetTestBus))];
+    const std::string classOf = "local bus = GetTestBus() return bus:GetWheels() .. tostring(bus.GetWheels == nil)"
+                                " .. tostring(bus.GetSeats ~= nil)";
+    EXPECT_EQ(Run(classOf), "string 4falsefalse");
+    EXPECT_EQ(Run(classOf), "string 4falsefalse") << "again";
+    luabind::module(m_state)[luabind::class_<CTestBus, CTestVehicle>("CTestBus").def("GetSeats", &CTestBus::GetSeats)];
+    EXPECT_EQ(Run(classOf), "string 4falsetrue");
+    EXPECT_EQ(Run("return GetTestBus():GetSeats()"), "number 40");
 }
 
 // A vehicle whose wheels Lua reads as a property.

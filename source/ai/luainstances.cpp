@@ -1,16 +1,14 @@
 #include <lua.hpp>
 
-#include <limits>
 #include <new>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "source/ai/luabinding.h"
 
 namespace
 {
-
-// The registry key of a state's table of the entries below, by class id.
-const char kMetatablesKey = 0;
 
 // A copy of the class's metatable for its objects without "__gc": Lua then
 // frees such an object as it frees a string, where a finaliser cost more than
@@ -81,108 +79,115 @@ void PushMetatableForNewObjects(lua_State* state, const luabind::detail::class_r
     lua_setfield(state, -2, "__newindex");
 }
 
-// What a state keeps of a class for its objects: the class and the metatable
-// of its new objects.
-enum
+// What a state keeps of the classes for its objects: by class id, the class
+// and the registry reference of its objects' metatable, and the ids of the
+// registered classes by their types. A type met unregistered may yet be
+// registered, so its id is not kept.
+class CClassEntries
 {
-    kEntryClass = 1,
-    kEntryMetatable
+public:
+    struct CEntry
+    {
+        luabind::detail::class_rep* type = nullptr;
+        int metatable = LUA_NOREF;
+    };
+
+    // The entry of the class of the id, made on first use; null when no class
+    // has the id.
+    const CEntry* Find(lua_State* state, luabind::detail::class_id id)
+    {
+        if (id < m_byId.size() && m_byId[id].type != nullptr)
+            return &m_byId[id];
+        luabind::detail::class_rep* type = GetClasses(state).get(id);
+        if (type == nullptr)
+            return nullptr;
+        if (id >= m_byId.size())
+            m_byId.resize(id + 1);
+        PushMetatableWithoutFinaliser(state, *type);
+        PushMetatableForNewObjects(state, *type);
+        m_byId[id].metatable = luaL_ref(state, LUA_REGISTRYINDEX);
+        lua_pop(state, 1);
+        m_byId[id].type = type;
+        return &m_byId[id];
+    }
+
+    luabind::detail::class_id FindDynamicClass(const std::type_info& type) const
+    {
+        for (const auto& known : m_dynamicClasses) {
+            if (known.first == &type)
+                return known.second;
+        }
+        return luabind::detail::unknown_class;
+    }
+
+    void KeepDynamicClass(lua_State* state, const std::type_info& type, luabind::detail::class_id id)
+    {
+        if (GetClasses(state).get(id) != nullptr)
+            m_dynamicClasses.emplace_back(&type, id);
+    }
+
+private:
+    static const luabind::detail::class_map& GetClasses(lua_State* state)
+    {
+        lua_rawgetp(state, LUA_REGISTRYINDEX, &luabind::detail::class_map_tag);
+        const auto* classes = static_cast<const luabind::detail::class_map*>(lua_touserdata(state, -1));
+        lua_pop(state, 1);
+        return *classes;
+    }
+
+    std::vector<CEntry> m_byId;
+    std::vector<std::pair<const std::type_info*, luabind::detail::class_id>> m_dynamicClasses;
 };
 
-// Pushes the table of the entries by class id, made on first use.
-void PushClassEntries(lua_State* state)
+// The address is the registry key of the state's entries.
+const char kClassEntriesKey = 0;
+
+int DestroyClassEntries(lua_State* state)
 {
-    lua_rawgetp(state, LUA_REGISTRYINDEX, &kMetatablesKey);
-    if (!lua_isnil(state, -1))
-        return;
-    lua_pop(state, 1);
-    lua_newtable(state);
-    lua_pushvalue(state, -1);
-    lua_rawsetp(state, LUA_REGISTRYINDEX, &kMetatablesKey);
+    static_cast<CClassEntries*>(lua_touserdata(state, 1))->~CClassEntries();
+    return 0;
 }
 
-// Pushes the entry of the class of the id into the entries on top, made on
-// first use; false, and nothing pushed, when no class has the id. The ids
-// luabind gives the dynamic types it met unregistered lie beyond an int: no
-// class has them, and they would wrap onto the ids of registered classes.
-bool PushClassEntry(lua_State* state, luabind::detail::class_id id)
+// The state's entries, made on first use; they go as the state closes.
+CClassEntries& GetClassEntries(lua_State* state)
 {
-    using luabind::detail::class_map;
-    const bool keyed = id <= static_cast<luabind::detail::class_id>(std::numeric_limits<int>::max());
-    if (keyed) {
-        lua_rawgeti(state, -1, static_cast<int>(id));
-        if (!lua_isnil(state, -1))
-            return true;
-        lua_pop(state, 1);
-    }
-    lua_rawgetp(state, LUA_REGISTRYINDEX, &luabind::detail::class_map_tag);
-    const class_map& classes = *static_cast<const class_map*>(lua_touserdata(state, -1));
+    lua_rawgetp(state, LUA_REGISTRYINDEX, &kClassEntriesKey);
+    auto* entries = static_cast<CClassEntries*>(lua_touserdata(state, -1));
     lua_pop(state, 1);
-    luabind::detail::class_rep* type = classes.get(id);
-    if (type == nullptr)
-        return false;
-    lua_createtable(state, 2, 0);
-    lua_pushlightuserdata(state, type);
-    lua_rawseti(state, -2, kEntryClass);
-    PushMetatableWithoutFinaliser(state, *type);
-    PushMetatableForNewObjects(state, *type);
-    lua_rawseti(state, -3, kEntryMetatable);
-    lua_pop(state, 1);
-    if (keyed) {
-        lua_pushvalue(state, -1);
-        lua_rawseti(state, -3, static_cast<int>(id));
-    }
-    return true;
+    if (entries != nullptr)
+        return *entries;
+    entries = new (lua_newuserdata(state, sizeof(CClassEntries))) CClassEntries();
+    lua_createtable(state, 0, 1);
+    lua_pushcfunction(state, &DestroyClassEntries);
+    lua_setfield(state, -2, "__gc");
+    lua_setmetatable(state, -2);
+    lua_rawsetp(state, LUA_REGISTRYINDEX, &kClassEntriesKey);
+    return *entries;
 }
 
 } // namespace
 
-// The ids of registered classes are kept under their type's address in the
-// table of the entries; a type met unregistered may yet be registered, so its
-// id is not kept.
 luabind::detail::class_id FindRegisteredDynamicClass(lua_State* state, const std::type_info& type)
 {
-    PushClassEntries(state);
-    lua_rawgetp(state, -1, &type);
-    const luabind::detail::class_id id = lua_isnumber(state, -1)
-                                             ? static_cast<luabind::detail::class_id>(lua_tointeger(state, -1))
-                                             : luabind::detail::unknown_class;
-    lua_pop(state, 2);
-    return id;
+    return GetClassEntries(state).FindDynamicClass(type);
 }
 
 void KeepRegisteredDynamicClass(lua_State* state, const std::type_info& type, luabind::detail::class_id id)
 {
-    lua_rawgetp(state, LUA_REGISTRYINDEX, &luabind::detail::class_map_tag);
-    const auto& classes = *static_cast<const luabind::detail::class_map*>(lua_touserdata(state, -1));
-    lua_pop(state, 1);
-    if (classes.get(id) == nullptr)
-        return;
-    PushClassEntries(state);
-    lua_pushinteger(state, static_cast<lua_Integer>(id));
-    lua_rawsetp(state, -2, &type);
-    lua_pop(state, 1);
+    GetClassEntries(state).KeepDynamicClass(state, type, id);
 }
 
 // As luabind makes an object of a class, but for the metatable.
 luabind::detail::object_rep* PushInstanceWithoutFinaliser(lua_State* state, luabind::detail::class_id id)
 {
-    using luabind::detail::class_rep;
     using luabind::detail::object_rep;
-    PushClassEntries(state);
-    if (!PushClassEntry(state, id)) {
-        lua_pop(state, 1);
+    const CClassEntries::CEntry* entry = GetClassEntries(state).Find(state, id);
+    if (entry == nullptr)
         return nullptr;
-    }
-    lua_rawgeti(state, -1, kEntryClass);
-    auto* type = static_cast<class_rep*>(lua_touserdata(state, -1));
-    lua_pop(state, 1);
-    auto* instance = new (lua_newuserdata(state, sizeof(object_rep))) object_rep(nullptr, type);
-    type->get_table(state);
+    auto* instance = new (lua_newuserdata(state, sizeof(object_rep))) object_rep(nullptr, entry->type);
+    entry->type->get_table(state);
     lua_setuservalue(state, -2);
-    lua_rawgeti(state, -2, kEntryMetatable);
+    lua_rawgeti(state, LUA_REGISTRYINDEX, entry->metatable);
     lua_setmetatable(state, -2);
-    lua_replace(state, -3);
-    lua_pop(state, 1);
     return instance;
 }

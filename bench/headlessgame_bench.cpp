@@ -63,6 +63,14 @@ void PlayDays(benchmark::State& state, int days)
 // through a name handed from a finished item to its unit (213,049 names
 // rendered in the year before, 8,011 after) and the game's objects, tags
 // and fixed-point values went to Lua without finalisers or heap holders.
+// Six runs side by side at a load average of 8 to 12: 6.7 to 9.7 s (median
+// 8.4 s, 44 game days a second) before, 5.7 to 9.5 s (median 8.0 s, 46)
+// after the Lua objects found their members through their class's table
+// rather than a call into luabind, their classes and dynamic types in one
+// C++ table of the state, a country's leaning was filled once and the
+// politics minister read its sliders once. The machine's load swamps that;
+// the instructions of the first 30 days as callgrind counts them do not:
+// 2,159 million before, 1,993 million after (the ministers' 754 and 588).
 void BM_SampleWorldGameYear(benchmark::State& state)
 {
     const CLoadedSampleWorld world;

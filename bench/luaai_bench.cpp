@@ -108,7 +108,10 @@ void BM_LuaCountryReferenceGetter(benchmark::State& state)
 BENCHMARK(BM_LuaCountryReferenceGetter);
 
 // Each minister's tick, its Lua function included, once on a new day; what
-// they post runs outside the measure.
+// they post runs outside the measure. Three runs side by side at a load
+// average of 10 to 11: 3.8 to 4.4 ms before, 3.6 ms after objects found their
+// members through their class's table, a country's leaning was filled once
+// and the politics minister read its sliders once.
 void BM_MinisterDayOfAllAICountries(benchmark::State& state)
 {
     CAIScriptWorld world;

@@ -187,25 +187,24 @@ private:
     luabind::detail::class_id m_dynamicClass;
 };
 
-// The id of a registered class that the state's objects of the type got
-// earlier, else luabind's unknown_class.
-luabind::detail::class_id FindRegisteredDynamicClass(lua_State* state, const std::type_info& type);
-// Keeps the id luabind gave the type for later objects when it names a
-// registered class.
-void KeepRegisteredDynamicClass(lua_State* state, const std::type_info& type, luabind::detail::class_id id);
+// The id luabind gave the type in the state earlier while it still holds,
+// else luabind's unknown_class.
+luabind::detail::class_id FindDynamicClass(lua_State* state, const std::type_info& type);
+// Keeps the id luabind gave the type for later objects.
+void KeepDynamicClass(lua_State* state, const std::type_info& type, luabind::detail::class_id id);
 
-// The class id of the object's dynamic type, as luabind finds it, but for
-// the registered classes without comparing type names each time.
+// The class id of the object's dynamic type, as luabind finds it, but
+// without comparing type names each time.
 template <class T>
 luabind::detail::class_id GetDynamicClass(lua_State* state, T* object)
 {
     using namespace luabind::detail;
     if constexpr (std::is_polymorphic_v<T>) {
         const std::type_info& type = typeid(*object);
-        class_id id = FindRegisteredDynamicClass(state, type);
+        class_id id = FindDynamicClass(state, type);
         if (id == unknown_class) {
             id = get_dynamic_class(state, object).first;
-            KeepRegisteredDynamicClass(state, type, id);
+            KeepDynamicClass(state, type, id);
         }
         return id;
     } else

@@ -2,7 +2,6 @@
 
 #include <new>
 #include <typeinfo>
-#include <utility>
 #include <vector>
 
 #include "source/ai/luabinding.h"
@@ -80,12 +79,19 @@ void PushMetatableForNewObjects(lua_State* state, const luabind::detail::class_r
 }
 
 // What a state keeps of the classes for its objects: by class id, the class
-// and the registry reference of its objects' metatable, and the ids of the
-// registered classes by their types. A type met unregistered may yet be
-// registered, so its id is not kept.
+// and the registry reference of its objects' metatable, and the ids luabind
+// gave the dynamic types it met. A type met unregistered keeps the id luabind
+// gave it, of no class, until the id its class would take names one.
 class CClassEntries
 {
 public:
+    explicit CClassEntries(lua_State* state)
+    {
+        lua_rawgetp(state, LUA_REGISTRYINDEX, &luabind::detail::class_map_tag);
+        m_classes = static_cast<const luabind::detail::class_map*>(lua_touserdata(state, -1));
+        lua_pop(state, 1);
+    }
+
     struct CEntry
     {
         luabind::detail::class_rep* type = nullptr;
@@ -98,7 +104,7 @@ public:
     {
         if (id < m_byId.size() && m_byId[id].type != nullptr)
             return &m_byId[id];
-        luabind::detail::class_rep* type = GetClasses(state).get(id);
+        luabind::detail::class_rep* type = m_classes->get(id);
         if (type == nullptr)
             return nullptr;
         if (id >= m_byId.size())
@@ -111,32 +117,47 @@ public:
         return &m_byId[id];
     }
 
-    luabind::detail::class_id FindDynamicClass(const std::type_info& type) const
+    luabind::detail::class_id FindDynamicClass(const std::type_info& type)
     {
-        for (const auto& known : m_dynamicClasses) {
-            if (known.first == &type)
-                return known.second;
-        }
-        return luabind::detail::unknown_class;
+        const CDynamicClass* known = FindKnownType(type);
+        if (known == nullptr || (known->id != known->registeredId && m_classes->get(known->registeredId)))
+            return luabind::detail::unknown_class;
+        return known->id;
     }
 
-    void KeepDynamicClass(lua_State* state, const std::type_info& type, luabind::detail::class_id id)
+    void KeepDynamicClass(const std::type_info& type, luabind::detail::class_id id)
     {
-        if (GetClasses(state).get(id) != nullptr)
-            m_dynamicClasses.emplace_back(&type, id);
+        const luabind::detail::class_id registeredId =
+            m_classes->get(id) ? id : luabind::detail::allocate_class_id(luabind::type_id(type));
+        if (CDynamicClass* known = FindKnownType(type))
+            *known = {&type, id, registeredId};
+        else
+            m_dynamicClasses.push_back({&type, id, registeredId});
     }
 
 private:
-    static const luabind::detail::class_map& GetClasses(lua_State* state)
+    // The id luabind gave the type, and the one its class takes once
+    // registered.
+    struct CDynamicClass
     {
-        lua_rawgetp(state, LUA_REGISTRYINDEX, &luabind::detail::class_map_tag);
-        const auto* classes = static_cast<const luabind::detail::class_map*>(lua_touserdata(state, -1));
-        lua_pop(state, 1);
-        return *classes;
+        const std::type_info* type;
+        luabind::detail::class_id id;
+        luabind::detail::class_id registeredId;
+    };
+
+    CDynamicClass* FindKnownType(const std::type_info& type)
+    {
+        for (CDynamicClass& known : m_dynamicClasses) {
+            if (known.type == &type)
+                return &known;
+        }
+        return nullptr;
     }
 
+    // luabind's classes of the state, which live as long as it does.
+    const luabind::detail::class_map* m_classes;
     std::vector<CEntry> m_byId;
-    std::vector<std::pair<const std::type_info*, luabind::detail::class_id>> m_dynamicClasses;
+    std::vector<CDynamicClass> m_dynamicClasses;
 };
 
 // The address is the registry key of the state's entries.
@@ -156,7 +177,7 @@ CClassEntries& GetClassEntries(lua_State* state)
     lua_pop(state, 1);
     if (entries != nullptr)
         return *entries;
-    entries = new (lua_newuserdata(state, sizeof(CClassEntries))) CClassEntries();
+    entries = new (lua_newuserdata(state, sizeof(CClassEntries))) CClassEntries(state);
     lua_createtable(state, 0, 1);
     lua_pushcfunction(state, &DestroyClassEntries);
     lua_setfield(state, -2, "__gc");
@@ -167,14 +188,14 @@ CClassEntries& GetClassEntries(lua_State* state)
 
 } // namespace
 
-luabind::detail::class_id FindRegisteredDynamicClass(lua_State* state, const std::type_info& type)
+luabind::detail::class_id FindDynamicClass(lua_State* state, const std::type_info& type)
 {
     return GetClassEntries(state).FindDynamicClass(type);
 }
 
-void KeepRegisteredDynamicClass(lua_State* state, const std::type_info& type, luabind::detail::class_id id)
+void KeepDynamicClass(lua_State* state, const std::type_info& type, luabind::detail::class_id id)
 {
-    GetClassEntries(state).KeepDynamicClass(state, type, id);
+    GetClassEntries(state).KeepDynamicClass(type, id);
 }
 
 // As luabind makes an object of a class, but for the metatable.

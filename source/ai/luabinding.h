@@ -96,6 +96,15 @@ struct CLastingObjectsKey
     static constexpr char key = 0;
 };
 
+// What the glue keeps in the words of a state's memory (CLuaBlockPool's
+// FindStateWords): its classes for objects without a finaliser, and the
+// index of the running call's lasting objects.
+enum EStateWord
+{
+    kStateWordClassEntries,
+    kStateWordLastingObjects
+};
+
 // The bytes for the holder inside luabind's object: its allocate takes the
 // heap beyond them, which only the finaliser would free.
 constexpr std::size_t kInstanceHolderBytes = 32;

@@ -4,6 +4,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "morvanelib/lua/luablockpool.h"
 #include "source/ai/luabinding.h"
 
 namespace
@@ -165,24 +166,32 @@ const char kClassEntriesKey = 0;
 
 int DestroyClassEntries(lua_State* state)
 {
+    if (void** words = CLuaBlockPool::FindStateWords(state))
+        words[kStateWordClassEntries] = nullptr;
     static_cast<CClassEntries*>(lua_touserdata(state, 1))->~CClassEntries();
     return 0;
 }
 
-// The state's entries, made on first use; they go as the state closes.
+// The state's entries, made on first use; they go as the state closes. The
+// registry holds them, the state's memory keeps where they are.
 CClassEntries& GetClassEntries(lua_State* state)
 {
+    void** words = CLuaBlockPool::FindStateWords(state);
+    if (words != nullptr && words[kStateWordClassEntries] != nullptr)
+        return *static_cast<CClassEntries*>(words[kStateWordClassEntries]);
     lua_rawgetp(state, LUA_REGISTRYINDEX, &kClassEntriesKey);
     auto* entries = static_cast<CClassEntries*>(lua_touserdata(state, -1));
     lua_pop(state, 1);
-    if (entries != nullptr)
-        return *entries;
-    entries = new (lua_newuserdata(state, sizeof(CClassEntries))) CClassEntries(state);
-    lua_createtable(state, 0, 1);
-    lua_pushcfunction(state, &DestroyClassEntries);
-    lua_setfield(state, -2, "__gc");
-    lua_setmetatable(state, -2);
-    lua_rawsetp(state, LUA_REGISTRYINDEX, &kClassEntriesKey);
+    if (entries == nullptr) {
+        entries = new (lua_newuserdata(state, sizeof(CClassEntries))) CClassEntries(state);
+        lua_createtable(state, 0, 1);
+        lua_pushcfunction(state, &DestroyClassEntries);
+        lua_setfield(state, -2, "__gc");
+        lua_setmetatable(state, -2);
+        lua_rawsetp(state, LUA_REGISTRYINDEX, &kClassEntriesKey);
+    }
+    if (words != nullptr)
+        words[kStateWordClassEntries] = entries;
     return *entries;
 }
 

@@ -71,6 +71,11 @@ void PlayDays(benchmark::State& state, int days)
 // politics minister read its sliders once. The machine's load swamps that;
 // the instructions of the first 30 days as callgrind counts them do not:
 // 2,159 million before, 1,993 million after (the ministers' 754 and 588).
+// The dynamic types met unregistered kept with the id luabind gave them, and
+// the binding's tables found through the words of the state's memory rather
+// than the registry: 1,927 million (the ministers' 521); six runs side by
+// side at a load average of 7 to 9, 6.2 to 8.6 s (median 7.4 s, 50 game days
+// a second) before all of this, 4.6 to 7.3 s (median 5.3 s, 68) after.
 void BM_SampleWorldGameYear(benchmark::State& state)
 {
     const CLoadedSampleWorld world;

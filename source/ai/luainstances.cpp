@@ -10,6 +10,18 @@
 namespace
 {
 
+// Pushes a new table with the fields of the table at the index.
+void PushCopyOfTable(lua_State* state, int index)
+{
+    const int source = lua_absindex(state, index);
+    lua_newtable(state);
+    for (lua_pushnil(state); lua_next(state, source);) {
+        lua_pushvalue(state, -2);
+        lua_insert(state, -2);
+        lua_rawset(state, -4);
+    }
+}
+
 // A copy of the class's metatable for its objects without "__gc": Lua then
 // frees such an object as it frees a string, where a finaliser cost more than
 // the getter that made it. A copy, not a new table of luabind's, keeps the
@@ -17,14 +29,9 @@ namespace
 // same one.
 void PushMetatableWithoutFinaliser(lua_State* state, const luabind::detail::class_rep& type)
 {
-    lua_newtable(state);
     lua_rawgeti(state, LUA_REGISTRYINDEX, type.metatable_ref());
-    for (lua_pushnil(state); lua_next(state, -2);) {
-        lua_pushvalue(state, -2);
-        lua_insert(state, -2);
-        lua_rawset(state, -5);
-    }
-    lua_pop(state, 1);
+    PushCopyOfTable(state, -1);
+    lua_remove(state, -2);
     lua_pushnil(state);
     lua_setfield(state, -2, "__gc");
 }
@@ -66,12 +73,7 @@ void PushMetatableForNewObjects(lua_State* state, const luabind::detail::class_r
         lua_pushvalue(state, -1);
         return;
     }
-    lua_newtable(state);
-    for (lua_pushnil(state); lua_next(state, -3);) {
-        lua_pushvalue(state, -2);
-        lua_insert(state, -2);
-        lua_rawset(state, -4);
-    }
+    PushCopyOfTable(state, -1);
     type.get_table(state);
     lua_setfield(state, -2, "__index");
     lua_pushvalue(state, -2);

@@ -63,6 +63,19 @@ void PlayDays(benchmark::State& state, int days)
 // through a name handed from a finished item to its unit (213,049 names
 // rendered in the year before, 8,011 after) and the game's objects, tags
 // and fixed-point values went to Lua without finalisers or heap holders.
+// Six runs side by side at a load average of 8 to 12: 6.7 to 9.7 s (median
+// 8.4 s, 44 game days a second) before, 5.7 to 9.5 s (median 8.0 s, 46)
+// after the Lua objects found their members through their class's table
+// rather than a call into luabind, their classes and dynamic types in one
+// C++ table of the state, a country's leaning was filled once and the
+// politics minister read its sliders once. The machine's load swamps that;
+// the instructions of the first 30 days as callgrind counts them do not:
+// 2,159 million before, 1,993 million after (the ministers' 754 and 588).
+// The dynamic types met unregistered kept with the id luabind gave them, and
+// the binding's tables found through the words of the state's memory rather
+// than the registry: 1,927 million (the ministers' 521); six runs side by
+// side at a load average of 7 to 9, 6.2 to 8.6 s (median 7.4 s, 50 game days
+// a second) before all of this, 4.6 to 7.3 s (median 5.3 s, 68) after.
 void BM_SampleWorldGameYear(benchmark::State& state)
 {
     const CLoadedSampleWorld world;

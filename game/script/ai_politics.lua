@@ -63,9 +63,10 @@ end
 
 local function SetSliders(ai, tag, country, leaning)
 	local production = function(i) return country:GetProductionDistributionAt(i) end
-	local investment = ShareForDissent(country, leaning.investment or CurrentShares(5, production),
-		leaning.investment ~= nil)
-	if IsOff(investment, production) then
+	local current = leaning.investment == nil and CurrentShares(5, production)
+	local investment = ShareForDissent(country, leaning.investment or current, leaning.investment ~= nil)
+	-- The sliders' own shares, left as they are, are off from none of them.
+	if investment ~= current and IsOff(investment, production) then
 		ai:Post(CChangeInvestmentCommand(tag, Shares(investment)))
 	end
 	if leaning.leadership

@@ -89,6 +89,14 @@ BENCHMARK(BM_SampleWorldGameYear)->Unit(benchmark::kMillisecond);
 // 1.5 % and 1.8 % (it waits on the brigades); the week 4.45 s and 4.49 s,
 // the year, two runs side by side at a load average of 13 to 20, 203 and
 // 217 s before, 225 and 200 s after: all within the noise.
+// Every division's hourly organisation and every province's hourly mud read
+// three infrastructure totals of the province, which lie apart from it;
+// the province now keeps the infrastructure each time its totals change. By
+// the year's profile those reads were 9 % of it (CModifier::GetValue 7.4 %,
+// the prefetch of the totals 2 %). Side by side at a load average of 12 to
+// 22, the year took 175 s before, 153 s after; the week, three runs of each
+// taken in turn at a load average of 17 to 19, 4.0 to 4.4 s of processor
+// time before, 3.5 to 3.8 s after.
 void PlayGeneratedWorld(benchmark::State& state, int days)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));

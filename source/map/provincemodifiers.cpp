@@ -80,12 +80,20 @@ void CProvince::AddBuildingsToTotals()
         building->value = building->GetBuilding()->value * building->GetLevel();
         m_modifiers.AddValue(*building);
     }
+    RefreshInfrastructure();
+}
+
+void CProvince::RefreshInfrastructure()
+{
+    m_infrastructure = ComputeInfrastructure();
 }
 
 void CProvince::AddModifier(CModifier* modifier)
 {
-    if (modifier)
-        m_modifiers.AddSource(modifier);
+    if (!modifier)
+        return;
+    m_modifiers.AddSource(modifier);
+    RefreshInfrastructure();
 }
 
 void CProvince::AddNamedModifier(int slot)
@@ -107,7 +115,7 @@ void CProvince::AddScaledCopy(int slot, CFixedPoint scale)
     }
     *copy = *named;
     copy->Scale(scale);
-    m_modifiers.AddSource(copy);
+    AddModifier(copy);
 }
 
 // A province away from the acting capital of its controller, in another area
@@ -149,6 +157,7 @@ void CProvince::AddTimedModifiersToTotals()
 {
     CCurrentGameState& state = GetCurrentGameState();
     state.NoteTimedModifierExpiry(AddUnexpiredTimedModifiers(m_timedModifiers, state.GetDate(), m_modifiers));
+    RefreshInfrastructure();
 }
 
 void CProvince::UpdateRadarLevel()

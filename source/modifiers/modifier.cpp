@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 
-#include "morvanelib/core/prefetch.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/common/breakdown.h"
@@ -131,12 +130,6 @@ CFixedPoint CModifier::GetValue(int typeIndex) const
     if (typeIndex < 0 || typeIndex >= m_values.GetSize())
         return CFixedPoint();
     return m_values.GetAt(typeIndex).value;
-}
-
-void CModifier::PrefetchValue(int typeIndex) const
-{
-    if (typeIndex >= 0 && typeIndex < m_values.GetSize())
-        Prefetch(&m_values.GetAt(typeIndex));
 }
 
 void CModifier::AddValue(const CModifierEntry& entry)

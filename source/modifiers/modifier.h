@@ -43,8 +43,6 @@ public:
     void Clear();
     // 0 for an index that names no type.
     CFixedPoint GetValue(int typeIndex) const;
-    // Asks for the value's line ahead of a read (morvanelib/core/prefetch.h).
-    void PrefetchValue(int typeIndex) const;
     void AddValue(const CModifierEntry& entry);
     void CopyValues(const CModifier& other);
     void Scale(CFixedPoint factor);

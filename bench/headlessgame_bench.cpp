@@ -96,7 +96,12 @@ BENCHMARK(BM_SampleWorldGameYear)->Unit(benchmark::kMillisecond);
 // the prefetch of the totals 2 %). Side by side at a load average of 12 to
 // 22, the year took 175 s before, 153 s after; the week, three runs of each
 // taken in turn at a load average of 17 to 19, 4.0 to 4.4 s of processor
-// time before, 3.5 to 3.8 s after.
+// time before, 3.5 to 3.8 s after. The modifier totals' sources then went
+// to an array whose room a clear keeps (countrysteps_bench.cpp): the week,
+// three runs of each in turn at a load average of 9, 3.9 to 4.0 s before,
+// 3.1 to 3.7 s after; the year, three runs side by side at a load average
+// of 9 to 13, 181 s on main, 154 s with the kept infrastructure, 156 s with
+// both: the sources' array is within the year's noise.
 void PlayGeneratedWorld(benchmark::State& state, int days)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));

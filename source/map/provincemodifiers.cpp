@@ -28,7 +28,8 @@ CStaticModifier* Named(EStaticModifierSlot slot)
 CStaticModifier* FreeCopy(const CList<CStaticModifier*>& copies, const CModifier& totals)
 {
     for (const auto* node = copies.GetHead(); node; node = node->next) {
-        if (!totals.GetSources().Contains(node->value))
+        const CArray<const CModifier*>& sources = totals.GetSources();
+        if (std::find(sources.begin(), sources.end(), node->value) == sources.end())
             return node->value;
     }
     return nullptr;

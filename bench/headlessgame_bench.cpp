@@ -102,6 +102,19 @@ BENCHMARK(BM_SampleWorldGameYear)->Unit(benchmark::kMillisecond);
 // 1.5 % and 1.8 % (it waits on the brigades); the week 4.45 s and 4.49 s,
 // the year, two runs side by side at a load average of 13 to 20, 203 and
 // 217 s before, 225 and 200 s after: all within the noise.
+// Every division's hourly organisation and every province's hourly mud read
+// three infrastructure totals of the province, which lie apart from it;
+// the province now keeps the infrastructure each time its totals change. By
+// the year's profile those reads were 9 % of it (CModifier::GetValue 7.4 %,
+// the prefetch of the totals 2 %). Side by side at a load average of 12 to
+// 22, the year took 175 s before, 153 s after; the week, three runs of each
+// taken in turn at a load average of 17 to 19, 4.0 to 4.4 s of processor
+// time before, 3.5 to 3.8 s after. The modifier totals' sources then went
+// to an array whose room a clear keeps (countrysteps_bench.cpp): the week,
+// three runs of each in turn at a load average of 9, 3.9 to 4.0 s before,
+// 3.1 to 3.7 s after; the year, three runs side by side at a load average
+// of 9 to 13, 181 s on main, 154 s with the kept infrastructure, 156 s with
+// both: the sources' array is within the year's noise.
 void PlayGeneratedWorld(benchmark::State& state, int days)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));

@@ -70,6 +70,7 @@ CProvince::CProvince(int id, EWorldUse worldUse)
       m_navalBase(std::make_unique<CUnitBaseProvince>(this)), m_id(id), m_worldUse(worldUse), m_history(this)
 {
     Reset();
+    RefreshInfrastructure();
 }
 
 CProvinceTemplate* CProvince::GetChangeableTemplate() const
@@ -176,6 +177,7 @@ void CProvince::CreateBuildings()
 void CProvince::ClearModifierTotals()
 {
     m_modifiers.Clear();
+    RefreshInfrastructure();
 }
 
 void CProvince::WriteFields(CTokenWriter& writer)

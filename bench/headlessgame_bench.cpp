@@ -188,6 +188,19 @@ void LoadGeneratedWorldSave(benchmark::State& state, const CString& path)
 // 0.3 %. Side by side at load 9 to 20, medians of 8 to 10 runs: the year 248
 // and 320 ms before, 258 and 305 ms after; the week 196 and 253 ms before,
 // 187 and 192 ms after: within the machine's noise.
+// Both reads cut the same text into the same 2.2 million tokens: by
+// callgrind, the year's load takes 1,526 million instructions, the check's
+// read 582 million and the load's 703 million, 244 million of each the
+// lexing. Replaying in the load's read the tokens the check had cut, each
+// kept by its place in the save (eight bytes a token), took as much as it
+// saved: 121 million to record, 118 million to replay; side by side at a
+// load average of 8 to 10, the week's load took 2 to 5 % less processor
+// time (medians of 5 and 10 runs), the scratch provinces' buildings in one
+// block included: too little for a second path through every save, so
+// the text is lexed twice. The scratch provinces' building arrays sized
+// once: 1,526 -> 1,514 million instructions a load; side by side at a load
+// average of 17, medians of 8 runs of the week, 292 ms of processor time
+// before, 283 ms after: within the noise.
 void BM_GeneratedWorldYearSaveLoad(benchmark::State& state)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));

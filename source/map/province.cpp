@@ -165,8 +165,11 @@ void CProvince::SetOwnerArea(COwnerArea* area)
 void CProvince::CreateBuildings()
 {
     const CBuildingDataBase& buildings = GetBuildingDataBase();
-    for (int index = 0; index < buildings.GetBuildingCount(); ++index)
-        m_buildings.Add(new CProvinceBuilding(buildings.GetBuilding(index), this));
+    // Sized once: a save's check makes every province anew.
+    const int count = buildings.GetBuildingCount();
+    m_buildings.SetSize(count);
+    for (int index = 0; index < count; ++index)
+        m_buildings.SetAt(index, new CProvinceBuilding(buildings.GetBuilding(index), this));
     if (m_buildings.GetSize() == 0)
         return;
     m_airBaseBuilding = GetProvinceBuilding(buildings.GetAirBaseType());

@@ -72,40 +72,45 @@ local function BestPartner(tag, measure)
 	return best, bestValue
 end
 
--- A trade for the resource the country lacks most, from the country that
--- can spare most of it, for money: the daily amount its industry misses, up
--- to what a proposal may ask, what the seller spares in a day of its year
--- and what the country can pay.
+-- A trade for the resource the country lacks most of those another country
+-- can spare, from the country that spares most of it, for money: the daily
+-- amount its industry misses, up to what a proposal may ask, what the
+-- seller spares in a day of its year and what the country can pay. A lack
+-- that no one can fill gives way to the next.
 local function ProposeTradeForLack(minister, tag, country)
-	local wanted, most = nil, 0
+	local wanted, most, seller, spare = nil, 0, nil, 0
 	for _, resource in ipairs(IndustryResources) do
 		local shortfall = ResourceShortfall(country, resource)
 		if shortfall > most then
-			wanted, most = resource, shortfall
+			local partner, partnerSpare = BestPartner(tag, function(other) return ResourceSpare(other, resource) end)
+			if partner then
+				wanted, most, seller, spare = resource, shortfall, partner, partnerSpare
+			end
 		end
 	end
 	if wanted == nil then
 		return
 	end
-	local seller, spare = BestPartner(tag, function(other) return ResourceSpare(other, wanted) end)
-	local amount = seller and math.min(math.ceil(most), 25, math.ceil(spare / 365), Affordable(country, seller, wanted.goods))
-	if amount and amount > 0 then
+	local amount = math.min(math.ceil(most), 25, math.ceil(spare / 365), Affordable(country, seller, wanted.goods))
+	if amount > 0 then
 		ProposeDailyTrade(minister, tag, seller, wanted.goods, amount, 58)
 	end
 end
 
--- A resource of which the country holds five years of its whole industry's
--- use is offered for money to the country that misses most of it, the daily
--- amount that country's industry misses, up to what a proposal may ask and
--- the buyer can pay: the sellers' stocks go where industry waits for them,
+-- A resource of which the country holds a year of its whole industry's use
+-- and which still grows is offered for money, what the day adds to it, to
+-- the country that would take most of it and can pay, up to what a proposal
+-- may ask: the small producers' ores go to the industries that run on them,
 -- and their money buys what they lack in turn.
 local function OfferSurplus(minister, tag, country)
 	for _, resource in ipairs(IndustryResources) do
-		if ResourceHeld(country, resource, 5 * 365) then
-			local buyer, shortfall = BestPartner(tag, function(other) return ResourceShortfall(other, resource) end)
-			local amount = buyer and math.min(math.ceil(shortfall), 25, Affordable(buyer:GetCountry(), tag, resource.goods))
-			if amount and amount > 0 then
-				ProposeDailyTrade(minister, tag, buyer, resource.goods, -amount, 57)
+		local growth = country:GetDailyBalance(resource.goods):Get()
+		if growth > 0 and ResourceHeld(country, resource, 365) then
+			local buyer, taken = BestPartner(tag, function(other)
+				return math.min(ResourceWanted(other, resource), Affordable(other, tag, resource.goods))
+			end)
+			if buyer then
+				ProposeDailyTrade(minister, tag, buyer, resource.goods, -math.min(math.ceil(growth), 25, taken), 57)
 				return
 			end
 		end

@@ -26,6 +26,16 @@ function ResourceShortfall(country, resource)
 	return math.max(use - country:GetDailyIncome(resource.goods):Get(), 0)
 end
 
+-- The goods a day the country takes of a resource it is offered: its whole
+-- industry's use while its stock lasts less than a year of that use, else
+-- none, as a route that brings what it holds is ended.
+function ResourceWanted(country, resource)
+	if ResourceHeld(country, resource, 365) then
+		return 0
+	end
+	return country:GetMaxIC() * resource.perIC
+end
+
 -- What the country can spare of a resource in a year while its daily income
 -- covers its whole industry's use: its stock beyond a year of that use and a
 -- year of what its income leaves over, which counts for energy above all,

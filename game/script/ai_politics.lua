@@ -61,10 +61,39 @@ local function ShareForDissent(country, values, ownLeaning)
 	return values
 end
 
+-- The shares with supplies at the share given, production taking or giving
+-- the difference.
+local function WithSupplies(values, wanted)
+	local shares = {}
+	for index, value in ipairs(values) do
+		shares[index] = value
+	end
+	shares[3] = math.min(wanted, values[2] + values[3])
+	shares[2] = values[2] + values[3] - shares[3]
+	return shares
+end
+
+-- While the stock of supplies lasts five years at the day's expense,
+-- supplies get no share and production takes it: the units at peace draw
+-- little of what a share of the industry makes. Once the stock falls below
+-- that, supplies get a fourth of what consumer goods leave, as in a new game.
+local function ShareForSupplies(country, values)
+	local stock = country:GetPool():Get(CGoodsPool._SUPPLIES_):Get()
+	local held = stock > 5 * 365 * country:GetDailyExpense(CGoodsPool._SUPPLIES_):Get()
+	if held and values[3] > 0 then
+		return WithSupplies(values, 0)
+	end
+	if not held and values[3] == 0 then
+		return WithSupplies(values, math.floor((100 - values[1]) / 4 + 0.5))
+	end
+	return values
+end
+
 local function SetSliders(ai, tag, country, leaning)
 	local production = function(i) return country:GetProductionDistributionAt(i) end
 	local investment = ShareForDissent(country, leaning.investment or CurrentShares(5, production),
 		leaning.investment ~= nil)
+	investment = ShareForSupplies(country, investment)
 	if IsOff(investment, production) then
 		ai:Post(CChangeInvestmentCommand(tag, Shares(investment)))
 	end

@@ -210,21 +210,21 @@ local function PlanWar(minister, tag, rival)
 	end
 end
 
--- Whether the country controls every one of its claims that the enemy owns,
--- and the enemy owns one: the peace cedes those and gives the rest of the
+-- How many of the country's claims the enemy owns, and how many of those
+-- the country controls: the peace cedes these and gives the rest of the
 -- enemy's land back.
-local function HoldsAllClaims(tag, enemy, claims)
-	local owned = false
+local function CountClaims(tag, enemy, claims)
+	local owned, held = 0, 0
 	for _, id in ipairs(claims) do
 		local province = CCurrentGameState.GetProvince(id)
 		if province ~= nil and province:GetOwner() == enemy then
-			if not (province:GetController() == tag) then
-				return false
+			owned = owned + 1
+			if province:GetController() == tag then
+				held = held + 1
 			end
-			owned = true
 		end
 	end
-	return owned
+	return owned, held
 end
 
 -- Whether the month (its month counted from 1) has come; the date counts
@@ -234,11 +234,23 @@ local function HasCome(month)
 	return today:GetYear() * 12 + today:GetMonthOfYear() + 1 >= month.year * 12 + month.month
 end
 
--- Peace with an enemy once the country holds all it claims of it.
-local function OfferPeace(minister, tag, claims)
+-- Whether the month, if the leaning names one, has come.
+local function HasComeOrUnnamed(month)
+	return month == nil or HasCome(month)
+end
+
+-- Peace with an enemy once the country holds all it claims of it, from the
+-- leaning's peaceFrom, or, from its settleFrom, any of them: a war that
+-- takes only part of the claims still ends in a peace that cedes that part.
+local function OfferPeace(minister, tag, leaning)
+	local whole, part = HasComeOrUnnamed(leaning.peaceFrom), leaning.settleFrom ~= nil and HasCome(leaning.settleFrom)
+	if not (whole or part) then
+		return
+	end
 	for enemy in tag:GetCountry():GetCurrentAtWarWith() do
 		local peace = CPeaceAction(tag, enemy)
-		if peace:IsSelectable() and HoldsAllClaims(tag, enemy, claims) then
+		local owned, held = CountClaims(tag, enemy, leaning.claims)
+		if held > 0 and ((whole and held == owned) or part) and peace:IsSelectable() then
 			minister:Propose(peace, 70)
 		end
 	end
@@ -307,8 +319,8 @@ function ForeignMinister_Tick(minister)
 		OfferAlliance(minister, tag, CCountryDataBase.GetTag(leaning.ally))
 	end
 	TakeSteps(minister, tag, leaning)
-	if leaning.claims and (leaning.peaceFrom == nil or HasCome(leaning.peaceFrom)) then
-		OfferPeace(minister, tag, leaning.claims)
+	if leaning.claims then
+		OfferPeace(minister, tag, leaning)
 	end
 end
 

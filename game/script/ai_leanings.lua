@@ -32,6 +32,8 @@
 -- claims: the province ids, cores of the country held by others; once it
 --   holds all those an enemy owns it offers that enemy peace for them
 -- peaceFrom: the month (year, month) from which it offers that peace
+-- settleFrom: the month from which it offers an enemy peace once it holds
+--   any of the claims that enemy owns, for those it holds
 -- garrison: the province id that one of the country's units holds
 
 local default = {
@@ -81,7 +83,14 @@ local leanings = {
 	},
 	-- Kosice and Uzhhorod, which Hungary lost to Czechoslovakia in 1920; its
 	-- war for them comes with the break-up of Czechoslovakia in 1939.
-	HUN = { align = "GER", rival = "CZE", claims = { 222, 223 }, peaceFrom = { year = 1936, month = 6 } },
+	-- A year into that war it settles for the part of them it holds.
+	HUN = {
+		align = "GER",
+		rival = "CZE",
+		claims = { 222, 223 },
+		peaceFrom = { year = 1936, month = 6 },
+		settleFrom = { year = 1940, month = 3 },
+	},
 	-- Vardar Macedonia, which Bulgaria claimed of Yugoslavia; its war for it
 	-- comes from the Macedonian incident of 1936.
 	BUL = { claims = { 247 }, peaceFrom = { year = 1940, month = 1 } },

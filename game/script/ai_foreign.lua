@@ -153,12 +153,11 @@ local function StandsInactive(route)
 		and DayNumber(CCurrentGameState.GetCurrentDate()) - DayNumber(route:GetLastInactive()) >= 30
 end
 
--- Whether the route brings a resource of which the country holds a year of
--- its whole industry's use, so that a stock bought while it ran short would
--- go on growing.
+-- Whether the route brings a resource the country takes no more of, so
+-- that a stock bought while it ran short would go on growing.
 local function BringsWhatIsHeld(route, tag, country)
 	for _, resource in ipairs(IndustryResources) do
-		if Received(route, tag, resource) > 0 and ResourceHeld(country, resource, 365) then
+		if Received(route, tag, resource) > 0 and ResourceWanted(country, resource) == 0 then
 			return true
 		end
 	end

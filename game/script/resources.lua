@@ -26,11 +26,14 @@ function ResourceShortfall(country, resource)
 	return math.max(use - country:GetDailyIncome(resource.goods):Get(), 0)
 end
 
--- The goods a day the country takes of a resource it is offered: its whole
--- industry's use while its stock lasts less than a year of that use, else
--- none, as a route that brings what it holds is ended.
+-- The goods a day the country takes of a resource by trade: its whole
+-- industry's use while it misses some or its stock lasts less than three
+-- years at the day's expense of it (what its industry burnt and it sent
+-- away), else none. A country whose factories stand still for want of
+-- another resource burns little, and a stock it bought would only grow.
 function ResourceWanted(country, resource)
-	if ResourceHeld(country, resource, 365) then
+	local expense = country:GetDailyExpense(resource.goods):Get()
+	if ResourceHeld(country, resource, 90) and country:GetPool():Get(resource.goods):Get() >= 3 * 365 * expense then
 		return 0
 	end
 	return country:GetMaxIC() * resource.perIC

@@ -73,17 +73,23 @@ local function WithSupplies(values, wanted)
 	return shares
 end
 
--- While the stock of supplies lasts five years at the day's expense,
--- supplies get no share and production takes it: the units at peace draw
--- little of what a share of the industry makes. Once the stock falls below
--- that, supplies get a fourth of what consumer goods leave, as in a new game.
+-- Whether the stock of supplies lasts the years at the day's expense.
+local function SuppliesLast(country, years)
+	return country:GetPool():Get(CGoodsPool._SUPPLIES_):Get()
+		> years * 365 * country:GetDailyExpense(CGoodsPool._SUPPLIES_):Get()
+end
+
+-- Once the stock of supplies lasts eight years at the day's expense of a
+-- country at peace, supplies get no share and production takes it: units
+-- at peace draw little of what a share of the industry makes. They get none
+-- until the stock lasts less than five years, then the leaning's share or,
+-- with none, a fourth of what consumer goods leave, as in a new game.
 local function ShareForSupplies(country, values)
-	local stock = country:GetPool():Get(CGoodsPool._SUPPLIES_):Get()
-	local held = stock > 5 * 365 * country:GetDailyExpense(CGoodsPool._SUPPLIES_):Get()
-	if held and values[3] > 0 then
+	local current = country:GetProductionDistributionAt(2):GetPercentage():Get()
+	if (not country:IsAtWar() and SuppliesLast(country, 8)) or (current == 0 and SuppliesLast(country, 5)) then
 		return WithSupplies(values, 0)
 	end
-	if not held and values[3] == 0 then
+	if values[3] == 0 then
 		return WithSupplies(values, math.floor((100 - values[1]) / 4 + 0.5))
 	end
 	return values

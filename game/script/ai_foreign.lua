@@ -51,11 +51,20 @@ local function ProposeTrade(minister, tag, trade)
 	end
 end
 
+-- Whether a daily trade of the goods between the two may be proposed and
+-- can go, the partner sending when the sign is positive.
+local function CanTrade(tag, partner, goods, sign)
+	local action = CTradeAction(tag, partner)
+	action:SetTrading(CFixedPoint(sign), goods)
+	return action:IsSelectable() and action:IsConvoyPossible()
+end
+
 -- The country at peace with the country of the tag, and trading with it in
--- no other way, whose measure is largest and above 0, with that measure.
--- The measure goes before the rest of the test, which asks the engine more:
--- most countries have nothing to offer.
-local function BestPartner(tag, measure)
+-- no other way, that a trade of the goods can reach (the partner sending
+-- when the sign is positive), whose measure is largest and above 0, with
+-- that measure. The measure goes before the rest of the test, which asks
+-- the engine more: most countries have nothing to offer.
+local function BestPartner(tag, goods, sign, measure)
 	local best, bestValue = nil, 0
 	for country in CCurrentGameState.GetCountries() do
 		if country:GetNumberOfControlledProvinces() > 0 then
@@ -63,7 +72,7 @@ local function BestPartner(tag, measure)
 			if value > bestValue then
 				local other = country:GetCountryTag()
 				if not (other == tag) and not TradesWith(tag, other)
-					and not tag:GetCountry():GetRelation(other):HasWar() then
+					and not tag:GetCountry():GetRelation(other):HasWar() and CanTrade(tag, other, goods, sign) then
 					best, bestValue = other, value
 				end
 			end
@@ -82,7 +91,8 @@ local function ProposeTradeForLack(minister, tag, country)
 	for _, resource in ipairs(IndustryResources) do
 		local shortfall = ResourceShortfall(country, resource)
 		if shortfall > most then
-			local partner, partnerSpare = BestPartner(tag, function(other) return ResourceSpare(other, resource) end)
+			local partner, partnerSpare = BestPartner(tag, resource.goods, 1,
+				function(other) return ResourceSpare(other, resource) end)
 			if partner then
 				wanted, most, seller, spare = resource, shortfall, partner, partnerSpare
 			end
@@ -106,7 +116,7 @@ local function OfferSurplus(minister, tag, country)
 	for _, resource in ipairs(IndustryResources) do
 		local growth = country:GetDailyBalance(resource.goods):Get()
 		if growth > 0 and ResourceHeld(country, resource, 365) then
-			local buyer, taken = BestPartner(tag, function(other)
+			local buyer, taken = BestPartner(tag, resource.goods, -1, function(other)
 				return math.min(ResourceWanted(other, resource), Affordable(other, tag, resource.goods))
 			end)
 			if buyer then
@@ -153,6 +163,28 @@ local function StandsInactive(route)
 		and DayNumber(CCurrentGameState.GetCurrentDate()) - DayNumber(route:GetLastInactive()) >= 30
 end
 
+-- The daily amount of the resource the route takes from the country.
+local function Sent(route, tag, resource)
+	if route:GetFrom() == tag then
+		return route:GetTradedFromOf(resource.goods):Get()
+	end
+	return route:GetTradedToOf(resource.goods):Get()
+end
+
+-- Whether the route sends a resource of which the country holds less than a
+-- year of its whole industry's use while its stock falls: sales that
+-- outgrow what it makes end one a day, as offers still on their way when
+-- the first was agreed can sell more than the day's gain.
+local function SendsWhatRunsLow(route, tag, country)
+	for _, resource in ipairs(IndustryResources) do
+		if Sent(route, tag, resource) > 0 and country:GetDailyBalance(resource.goods):Get() < 0
+			and not ResourceHeld(country, resource, 365) then
+			return true
+		end
+	end
+	return false
+end
+
 -- Whether the route brings a resource the country takes no more of, so
 -- that a stock bought while it ran short would go on growing.
 local function BringsWhatIsHeld(route, tag, country)
@@ -166,14 +198,15 @@ end
 
 -- The first route to end is ended: one that stands inactive, or, but for
 -- the trades that either side's leaning names, one that brings what the
--- country holds.
+-- country holds or sends what it runs low on.
 local function EndTrades(minister, tag, country, leaning)
 	for other in country:GetTradePartners() do
 		local partner = other:GetCountryTag()
 		if not (partner == tag) then
 			for route in country:GetRelation(partner):GetTradeRoutes() do
 				if StandsInactive(route)
-					or (not LeaningsTrade(tag, leaning, partner) and BringsWhatIsHeld(route, tag, country)) then
+					or (not LeaningsTrade(tag, leaning, partner)
+						and (BringsWhatIsHeld(route, tag, country) or SendsWhatRunsLow(route, tag, country))) then
 					local action = CTradeAction(tag, partner)
 					action:SetRoute(route)
 					action:SetValue(false)

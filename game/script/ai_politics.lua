@@ -79,14 +79,15 @@ local function SuppliesLast(country, years)
 		> years * 365 * country:GetDailyExpense(CGoodsPool._SUPPLIES_):Get()
 end
 
--- Once the stock of supplies lasts eight years at the day's expense of a
--- country at peace, supplies get no share and production takes it: units
--- at peace draw little of what a share of the industry makes. They get none
--- until the stock lasts less than five years, then the leaning's share or,
--- with none, a fourth of what consumer goods leave, as in a new game.
+-- Once the stock of supplies lasts eight years at the day's expense,
+-- supplies get no share and production takes it: units at peace, or on a
+-- front that stands, draw little of what a share of the industry makes.
+-- They get none until the stock lasts less than five years, then the
+-- leaning's share or, with none, a fourth of what consumer goods leave, as
+-- in a new game.
 local function ShareForSupplies(country, values)
 	local current = country:GetProductionDistributionAt(2):GetPercentage():Get()
-	if (not country:IsAtWar() and SuppliesLast(country, 8)) or (current == 0 and SuppliesLast(country, 5)) then
+	if SuppliesLast(country, 8) or (current == 0 and SuppliesLast(country, 5)) then
 		return WithSupplies(values, 0)
 	end
 	if values[3] == 0 then

@@ -116,8 +116,8 @@ TEST_F(LuaAIScriptsTest, ACountryWithoutDissentGivesConsumerGoodsAboutItsNeed)
     }
 }
 
-// A country at peace whose supplies last eight years at the day's expense
-// gives them no share, production taking it; once they run out, supplies get
+// A country whose supplies last eight years at the day's expense gives
+// them no share, production taking it; once they run out, supplies get
 // a fourth of what consumer goods leave again.
 TEST_F(LuaAIScriptsTest, SuppliesGetNoShareOnceTheirStockLastsEightYears)
 {

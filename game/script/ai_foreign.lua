@@ -171,14 +171,11 @@ local function Sent(route, tag, resource)
 	return route:GetTradedToOf(resource.goods):Get()
 end
 
--- Whether the route sends a resource of which the country holds less than a
--- year of its whole industry's use while its stock falls: sales that
--- outgrow what it makes end one a day, as offers still on their way when
--- the first was agreed can sell more than the day's gain.
+-- Whether the route sends a resource the country runs low on: sales that
+-- outgrow what it makes end one a day.
 local function SendsWhatRunsLow(route, tag, country)
 	for _, resource in ipairs(IndustryResources) do
-		if Sent(route, tag, resource) > 0 and country:GetDailyBalance(resource.goods):Get() < 0
-			and not ResourceHeld(country, resource, 365) then
+		if Sent(route, tag, resource) > 0 and ResourceRunsLow(country, resource) then
 			return true
 		end
 	end

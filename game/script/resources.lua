@@ -39,6 +39,13 @@ function ResourceWanted(country, resource)
 	return country:GetMaxIC() * resource.perIC
 end
 
+-- Whether the country's stock of a resource falls while it holds less than
+-- a year of its whole industry's use: it sells no more of it, as sales
+-- agreed one after the other can outgrow what it makes.
+function ResourceRunsLow(country, resource)
+	return country:GetDailyBalance(resource.goods):Get() < 0 and not ResourceHeld(country, resource, 365)
+end
+
 -- What the country can spare of a resource in a year while its daily income
 -- covers its whole industry's use: its stock beyond a year of that use and a
 -- year of what its income leaves over, which counts for energy above all,

@@ -132,7 +132,7 @@ end
 
 -- A trade is refused when the recipient would send a resource its own
 -- industry lacks or it runs low on, and the more welcome when it can spare
--- all it sends.
+-- all it sends or its industry takes what it receives.
 function DiploScore_OfferTrade(ai, actor, recipient, target, action)
 	local score = Score(50, actor, recipient)
 	local country = CountryOf(recipient)
@@ -145,6 +145,9 @@ function DiploScore_OfferTrade(ai, actor, recipient, target, action)
 			return 0
 		end
 		if sent > 0 and ResourceSpare(country, resource) > 0 then
+			score = score + 20
+		end
+		if action:GetTrading(resource.goods, actor):Get() > 0 and ResourceWanted(country, resource) > 0 then
 			score = score + 20
 		end
 	end

@@ -17,7 +17,9 @@ local function TradesWith(tag, partner)
 end
 
 -- Proposes a daily amount of the goods for money, which the partner sends
--- when the amount is positive and the country when it is negative.
+-- when the amount is positive and the country when it is negative. The
+-- trades of the day's needs and surpluses weigh less (52 to 54) than the
+-- leaning's steps and offers, which a market always open would keep waiting.
 local function ProposeDailyTrade(minister, tag, partner, goods, amount, weight)
 	local action = CTradeAction(tag, partner)
 	action:SetTrading(CFixedPoint(amount), goods)
@@ -51,12 +53,12 @@ local function ProposeTrade(minister, tag, trade)
 	end
 end
 
--- Whether a daily trade of the goods between the two may be proposed and
--- can go, the partner sending when the sign is positive.
+-- Whether the goods can go between the two, by land or between two usable
+-- ports, the partner sending when the sign is positive.
 local function CanTrade(tag, partner, goods, sign)
 	local action = CTradeAction(tag, partner)
 	action:SetTrading(CFixedPoint(sign), goods)
-	return action:IsSelectable() and action:IsConvoyPossible()
+	return action:IsConvoyPossible()
 end
 
 -- The country at peace with the country of the tag, and trading with it in
@@ -103,7 +105,7 @@ local function ProposeTradeForLack(minister, tag, country)
 	end
 	local amount = math.min(math.ceil(most), 25, math.ceil(spare / 365), Affordable(country, seller, wanted.goods))
 	if amount > 0 then
-		ProposeDailyTrade(minister, tag, seller, wanted.goods, amount, 58)
+		ProposeDailyTrade(minister, tag, seller, wanted.goods, amount, 53)
 	end
 end
 
@@ -120,7 +122,7 @@ local function OfferSurplus(minister, tag, country)
 				return math.min(ResourceWanted(other, resource), Affordable(other, tag, resource.goods))
 			end)
 			if buyer then
-				ProposeDailyTrade(minister, tag, buyer, resource.goods, -math.min(math.ceil(growth), 25, taken), 57)
+				ProposeDailyTrade(minister, tag, buyer, resource.goods, -math.min(math.ceil(growth), 25, taken), 52)
 				return
 			end
 		end
@@ -208,7 +210,7 @@ local function EndTrades(minister, tag, country, leaning)
 					action:SetRoute(route)
 					action:SetValue(false)
 					if action:IsSelectable() then
-						minister:Propose(action, 59 - minister:GetSpamPenalty(partner))
+						minister:Propose(action, 54 - minister:GetSpamPenalty(partner))
 					end
 					return
 				end

@@ -1851,8 +1851,9 @@ constexpr int kKeywordFromExiles = 1866; // "from_exiles"
 constexpr int kKeywordHighestThreat = 1867; // "highest_threat"
 constexpr int kKeywordCapitalConnection = 1868; // "capital_connection"
 constexpr int kKeywordCommandsInFlight = 1869; // "commands_in_flight"
+constexpr int kKeywordNeededTransports = 1870; // "needed_transports"
 
 // The first id of our own keywords, after the fixed ones.
 constexpr int kFirstOwnKeywordId = 1800;
 // The first id of the words registered at run time, after the table.
-constexpr int kFirstRunTimeKeywordId = 1870;
+constexpr int kFirstRunTimeKeywordId = 1871;

@@ -155,6 +155,7 @@ bool CCountry::ReadValueField(CTokenReader& reader, int key)
     static const CMemberField<int> intFields[] = {
         {kKeywordCapital, &CCountry::m_capital}, {kKeywordActingCapital, &CCountry::m_actingCapital},
         {kKeywordEscorts, &CCountry::m_escorts}, {kKeywordConvoys, &CCountry::m_convoys},
+        {kKeywordNeededTransports, &CCountry::m_neededTransports},
         {kKeywordSpiescaught, &CCountry::m_spiesCaught},
         {kKeywordIc, &CCountry::m_maxIc}, {kKeywordTotalIc, &CCountry::m_totalIc},
     };

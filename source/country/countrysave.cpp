@@ -161,6 +161,10 @@ void CCountry::WriteFields(CTokenWriter& writer)
     writer.WriteFixedPoint(kKeywordNationalUnity, m_nationalUnity);
     writer.WriteInt(kKeywordEscorts, m_escorts);
     writer.WriteInt(kKeywordConvoys, m_convoys);
+    // The last balance's need, which the AI reads before the next day's
+    // balance: a loaded game must see what the unbroken one saw.
+    if (m_neededTransports != 0)
+        writer.WriteInt(kKeywordNeededTransports, m_neededTransports);
     WriteEach(writer, kKeywordConvoy, m_convoyList);
     writer.WriteFixedPoint(kKeywordSpies, m_spies);
     WriteSpyLists(writer);

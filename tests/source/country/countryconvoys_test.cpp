@@ -2,6 +2,8 @@
 
 #include "source/app/kovidler.h"
 #include "source/economy/convoy.h"
+#include "tests/morvanelib/tokens/writtenbytes.h"
+#include "tests/source/common/tokentext.h"
 #include "tests/source/map/provinceworld.h"
 
 namespace
@@ -120,6 +122,22 @@ TEST_F(CountryConvoysTest, ALostHomePortDissolvesTheConvoyOffEveryListWithItsShi
     EXPECT_TRUE(start->GetOutgoingConvoys().IsEmpty());
     for (const auto* node = path.GetHead(); node; node = node->next)
         EXPECT_TRUE(Province(node->value).GetConvoys().IsEmpty()) << node->value;
+}
+
+// The last balance's need of transports goes with the saved country and
+// comes back with it: the AI reads it before the next day's balance, and a
+// loaded game must see what the unbroken one saw. A need of none is not
+// written.
+TEST_F(CountryConvoysTest, TheLastBalancesNeedOfTransportsIsSavedAndReadBack)
+{
+    CCountry& germany = Country(kGer);
+    const auto written = [&germany] {
+        return Written(false, [&germany](CTokenWriter& writer) { germany.WriteFields(writer); });
+    };
+    EXPECT_EQ(written().find("needed_transports"), std::string::npos);
+    ReadFromText(germany, "needed_transports = 7");
+    EXPECT_EQ(germany.GetTotalNeededTransports(), 7);
+    EXPECT_NE(written().find("needed_transports=7"), std::string::npos);
 }
 
 TEST_F(CountryConvoysTest, BalancingStripsUnneededConvoysAndTheirEscortsAtPeace)

@@ -129,12 +129,18 @@ local function OfferSurplus(minister, tag, country)
 	end
 end
 
--- The daily amount of the resource the route brings the country.
-local function Received(route, tag, resource)
+-- The daily amount of the resource the route takes from the country.
+local function Sent(route, tag, resource)
 	if route:GetFrom() == tag then
-		return route:GetTradedToOf(resource.goods):Get()
+		return route:GetTradedFromOf(resource.goods):Get()
 	end
-	return route:GetTradedFromOf(resource.goods):Get()
+	return route:GetTradedToOf(resource.goods):Get()
+end
+
+-- The daily amount of the resource the route brings the country: what the
+-- other side sends.
+local function Received(route, tag, resource)
+	return Sent(route, route:GetFrom() == tag and route:GetTo() or route:GetFrom(), resource)
 end
 
 -- Whether the leaning names a trade with the partner.
@@ -163,14 +169,6 @@ end
 local function StandsInactive(route)
 	return route:IsInactive()
 		and DayNumber(CCurrentGameState.GetCurrentDate()) - DayNumber(route:GetLastInactive()) >= 30
-end
-
--- The daily amount of the resource the route takes from the country.
-local function Sent(route, tag, resource)
-	if route:GetFrom() == tag then
-		return route:GetTradedFromOf(resource.goods):Get()
-	end
-	return route:GetTradedToOf(resource.goods):Get()
 end
 
 -- Whether the route sends a resource the country runs low on: sales that

@@ -28,6 +28,11 @@ void BM_SetUpFromTheatre(benchmark::State& state)
 }
 BENCHMARK(BM_SetUpFromTheatre)->Unit(benchmark::kMillisecond);
 
+// Sorting asks for each unit's lines of its kind, sub-units, place and
+// path ahead of it, and for the army's province only once the agent has a
+// theatre: 31.1 and 31.7 us before, 28.5 and 30.5 us after, at a load
+// average of 19 to 20 (its 60 divisions stay in the cache here; in a played
+// game's week the army's province is most of what is left of its time).
 void BM_HourlySortingAndStructure(benchmark::State& state)
 {
     CAITacticalUnit& agent = GetTheatreWorld().Agent();

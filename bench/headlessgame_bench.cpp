@@ -58,6 +58,11 @@ void PlayDays(benchmark::State& state, int days)
 // walks over all countries the most) and a sixth in the unit agents. At a
 // load average of 17 to 19 it played 33 to 35 before the unit agents found
 // their units in their country AI's table, 31 to 40 after: within the noise.
+// Six runs side by side at a load average of 15 to 19: 32 to 46 (median 37)
+// before, 40 to 46 (median 43) once a sub-unit's name search kept its start
+// through a name handed from a finished item to its unit (213,049 names
+// rendered in the year before, 8,011 after) and the game's objects, tags
+// and fixed-point values went to Lua without finalisers or heap holders.
 void BM_SampleWorldGameYear(benchmark::State& state)
 {
     const CLoadedSampleWorld world;
@@ -76,6 +81,14 @@ BENCHMARK(BM_SampleWorldGameYear)->Unit(benchmark::kMillisecond);
 // left waits on memory: each unit's province and the nine lists freed and
 // made again every hour (EmptyUnitLists, 570 to 720 samples). The week at
 // a load average of 17 to 19: 3.5 to 4.4 s before, 3.2 to 4.4 s after.
+// The hourly walks over a country's units (its totals, its empty armies,
+// its AI's destinations) then chased the unit list's nodes; walking the
+// country's unit array instead, in perf samples of the week at a load
+// average of 17 to 18: CKovAI::RefreshUnitDestinations 2.5 % before, 0.7 %
+// after, CCountry::RemoveEmptyAIArmies 1.9 % and 0.4 %, UpdateUnitTotals
+// 1.5 % and 1.8 % (it waits on the brigades); the week 4.45 s and 4.49 s,
+// the year, two runs side by side at a load average of 13 to 20, 203 and
+// 217 s before, 225 and 200 s after: all within the noise.
 void PlayGeneratedWorld(benchmark::State& state, int days)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));
@@ -121,6 +134,13 @@ void LoadGeneratedWorldSave(benchmark::State& state, const CString& path)
 // the week's in 195 to 330 ms: two fifths in the check (its read 27 %, making
 // the scratch copies 5 % and deleting them 9.5 %), as much in the second
 // read, a fifth in resetting the running game (its units the most).
+// Provinces reset once, the check's sub-units left unbuilt and a sub-unit's
+// technology list kept: by the week's profile the reset's provinces 4.6 ->
+// 3.0 % of the load, the sub-units' rebuild 3.3 -> 1.5 %; side by side at
+// load 15-17 the year's median stayed at 354 ms (8 runs each, 255-405
+// before, 337-427 after, with arrays then doubling): within the machine's
+// noise. Arrays growing by half, as the containers' rules ask, are about 5 %
+// of the load; allocation is still about a sixth.
 void BM_GeneratedWorldYearSaveLoad(benchmark::State& state)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));

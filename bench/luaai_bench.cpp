@@ -95,6 +95,18 @@ void BM_LuaCountryFixedPointGetter(benchmark::State& state)
 }
 BENCHMARK(BM_LuaCountryFixedPointGetter);
 
+// A getter of the country's goods, which Lua receives as an object that
+// refers to the game's. The thousand calls, at a load average of 12 to 15:
+// 569 to 578 us while each was a new object with luabind's holder on the heap
+// and a finaliser, 352 to 354 us with its holder inside it and none; at 20,
+// 310 to 319 us so, 142 to 165 us as one object for the call, the goods
+// being the country's own and lasting as the country does.
+void BM_LuaCountryReferenceGetter(benchmark::State& state)
+{
+    RunCountryGetter(state, "GetPool");
+}
+BENCHMARK(BM_LuaCountryReferenceGetter);
+
 // Each minister's tick, its Lua function included, once on a new day; what
 // they post runs outside the measure.
 void BM_MinisterDayOfAllAICountries(benchmark::State& state)

@@ -1,5 +1,5 @@
 // The Lua interface as the AI scripts use it: a getter called from Lua, a
-// fixed-point addition in Lua, small tables made and dropped, and a call from the game into a Lua function
+// tag returned by value, a fixed-point addition in Lua, small tables made and dropped, and a call from the game into a Lua function
 // that takes a country tag. Each reports the time per call.
 
 #include <benchmark/benchmark.h>
@@ -27,6 +27,7 @@ lua_State* MakeState()
     luaL_dostring(state, "function GetIndices(tag) local n = 0 for i = 1, 1000 do n = tag:GetIndex() end return n end\n"
                          "function AddFixedPoints(a, b) for i = 1, 1000 do a = a + b end return a end\n"
                          "function TakeTag(tag) return tag end\n"
+                         "function GetTags(name) local tag for i = 1, 1000 do tag = CCountryDataBase.GetTag(name) end return tag end\n"
                          "function MakeTables() local n = 0 for i = 1, 1000 do local t = { i, { i } } n = n + #t end return n end\n");
     return state;
 }
@@ -49,6 +50,15 @@ void BM_LuaTagGetter(benchmark::State& state)
     RunLoop(state, "GetIndices", "CNullTag()");
 }
 BENCHMARK(BM_LuaTagGetter);
+
+// A tag that a bound function returns by value: a new object holding a copy
+// each time. At a load average of 17: 502 to 506 us the thousand calls while
+// the copy lay on the heap behind a finaliser, 272 to 278 us held in place.
+void BM_LuaTagResult(benchmark::State& state)
+{
+    RunLoop(state, "GetTags", "'GER'");
+}
+BENCHMARK(BM_LuaTagResult);
 
 void BM_LuaFixedPointAddition(benchmark::State& state)
 {

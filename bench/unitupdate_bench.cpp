@@ -10,6 +10,8 @@
 
 #include "bench/countryworld.h"
 #include "source/config/defines.h"
+#include "source/country/country.h"
+#include "source/game/gamestate.h"
 #include "source/map/province.h"
 #include "source/units/unit.h"
 #include "source/units/unitupdate.h"
@@ -95,8 +97,8 @@ CUnitWorld& GetUnitWorld()
     return world;
 }
 
-template <void (*Update)(const CList<CUnit*>&)>
-void RunForEveryCountry(benchmark::State& state)
+template <typename TStep>
+void RunForEveryCountry(benchmark::State& state, TStep step)
 {
     if (!GetUnitWorld().IsReady()) {
         state.SkipWithError("the world has no land for the divisions");
@@ -105,22 +107,35 @@ void RunForEveryCountry(benchmark::State& state)
     CCurrentGameState& game = GetCurrentGameState();
     for (auto _ : state) {
         for (int index = 0; index < game.GetNumCountries(); ++index) {
-            if (const CCountry* country = game.GetCountryByIndex(index))
-                Update(country->GetUnits());
+            if (CCountry* country = game.GetCountryByIndex(index))
+                step(*country);
         }
     }
 }
 
 void BM_HourlyUnitUpdate(benchmark::State& state)
 {
-    RunForEveryCountry<RunHourlyUnitUpdates>(state);
+    RunForEveryCountry(state, [](const CCountry& country) { RunHourlyUnitUpdates(country.GetUnits()); });
 }
 BENCHMARK(BM_HourlyUnitUpdate)->Unit(benchmark::kMillisecond);
 
 void BM_DailyUnitUpdate(benchmark::State& state)
 {
-    RunForEveryCountry<RunDailyUnitUpdates>(state);
+    RunForEveryCountry(state, [](const CCountry& country) { RunDailyUnitUpdates(country.GetUnits()); });
 }
 BENCHMARK(BM_DailyUnitUpdate)->Unit(benchmark::kMillisecond);
+
+// The walk over every country's units that its hourly step, and its AI's,
+// make: the sub-units, officers and active brigades they field. Walking the
+// country's unit array instead of its list left it as it was here, 1.9 ms
+// before and after at a load average of 14 to 15 (its brigades are what it
+// waits on): these divisions were made in one go, so their list's nodes lie
+// in the walk's order; a played game's lie all over memory
+// (headlessgame_bench.cpp).
+void BM_UnitTotalsOfEveryCountry(benchmark::State& state)
+{
+    RunForEveryCountry(state, [](CCountry& country) { country.UpdateUnitTotals(); });
+}
+BENCHMARK(BM_UnitTotalsOfEveryCountry)->Unit(benchmark::kMicrosecond);
 
 } // namespace

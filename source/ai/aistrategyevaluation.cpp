@@ -29,7 +29,8 @@
 #include "source/modifiers/modifier.h"
 #include "source/modifiers/modifiertype.h"
 #include "source/script/eventscope.h"
-#include "source/units/unitlist.h"
+#include "source/units/unit.h"
+#include "source/units/unitprefetch.h"
 
 namespace
 {
@@ -72,6 +73,16 @@ const CCountry* TopOverlord(const CCountry& country)
     return top;
 }
 
+// Every evaluation counts every country's armies: the walk goes over the
+// country's unit array, not the list's nodes.
+int CountArmySubUnits(const CCountry& country)
+{
+    int count = 0;
+    ForEachUnitPrefetched(country.GetUnitArray(),
+                          [&count](const CUnit& unit) { count += unit.IsArmy() ? unit.GetSubUnitCount() : 0; });
+    return count;
+}
+
 // The province and army sizes that the comparisons between countries read,
 // taken once per evaluation, by country index.
 struct CSizes
@@ -87,7 +98,7 @@ struct CSizes
         for (int index = 0; index < countries.GetCount(); ++index) {
             if (const CCountry* country = countries.GetCountry(index)) {
                 provinces[index] = country->GetNumberOfOwnedProvinces();
-                subUnits[index] = CUnitList(country->GetUnits()).GetArmySubUnitCount();
+                subUnits[index] = CountArmySubUnits(*country);
             }
         }
     }

@@ -3,10 +3,8 @@
 // headquarters below it and the balanced tree of its divisions.
 
 #include <algorithm>
-#include <cstddef>
 #include <vector>
 
-#include "morvanelib/core/prefetch.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "source/ai/aiunit.h"
 #include "source/ai/aiunitstate.h"
@@ -25,6 +23,7 @@
 #include "source/units/subunitdatabase.h"
 #include "source/units/subunitdefinition.h"
 #include "source/units/unit.h"
+#include "source/units/unitprefetch.h"
 
 namespace
 {
@@ -37,9 +36,6 @@ constexpr TDistance kFarAway = 1000000 * kKilometres;
 constexpr TDistance kVeryFarAway = 10000000 * kKilometres;
 constexpr TDistance kTakenPenalty = 1000 * kKilometres;
 constexpr TDistance kObjectiveLoadPenalty = 20 * kKilometres;
-// The units lie all over memory: those a few places ahead are asked for
-// while one is sorted.
-constexpr std::size_t kPrefetchAhead = 4;
 
 TDistance Distance(const CProvince& from, const CProvince& to)
 {
@@ -150,8 +146,11 @@ void CAIUnit::SortAvailableOrReserve(CUnit& army, CFixedPoint threshold)
 // front serves that theatre.
 static bool HandsOver(const CAIUnit& agent, const CUnit& army, const CList<CProvince*>& pockets, CUnit*& receiver)
 {
+    // The agent first: the army's province is seldom in the cache.
+    if (!agent.HasTheatre())
+        return false;
     const CProvince* location = army.GetLocationProvince();
-    if (location == nullptr || location->GetOwnerArea() == nullptr || !agent.HasTheatre())
+    if (location == nullptr || location->GetOwnerArea() == nullptr)
         return false;
     if (location->GetOwnerArea()->GetSize() != 1 && !pockets.Contains(const_cast<CProvince*>(location)))
         return false;
@@ -176,15 +175,12 @@ void CAIUnit::SortUnits()
         return;
     const CFixedPoint threshold = GetReadinessThreshold(*m_unit);
     const std::vector<CUnit*>& controlled = m_countryAI.GetUnitsControlledBy(*country, *this);
-    for (std::size_t index = 0; index < controlled.size(); ++index) {
-        if (index + kPrefetchAhead < controlled.size())
-            Prefetch(controlled[index + kPrefetchAhead]);
-        CUnit& unit = *controlled[index];
+    ForEachUnitPrefetched(controlled, [this, threshold](CUnit& unit) {
         if (unit.IsArmy()) {
             CUnit* receiver = nullptr;
             if (IsComputerControlled() && HandsOver(*this, unit, m_pocketProvinces, receiver)) {
                 PostTransfer(unit, *receiver);
-                continue;
+                return;
             }
             unit.SetAIReserve(false);
             m_landUnits.AddTail(&unit);
@@ -216,7 +212,7 @@ void CAIUnit::SortUnits()
             else
                 SortAvailableOrReserve(unit, threshold);
         }
-    }
+    });
     if (!HasTheatre()) {
         for (const auto* node = m_unit->GetChildren().GetHead(); node; node = node->next) {
             CUnit& child = *node->value;

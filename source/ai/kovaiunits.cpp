@@ -17,6 +17,7 @@
 #include "source/units/subunitdefinition.h"
 #include "source/units/unit.h"
 #include "source/units/unitcommands.h"
+#include "source/units/unitprefetch.h"
 
 namespace
 {
@@ -94,10 +95,12 @@ void CKovAI::RefreshUnitDestinations()
 {
     m_destinations.clear();
     const CCountry* country = GetCountry();
-    for (const auto* node = country ? country->GetUnits().GetHead() : nullptr; node; node = node->next) {
-        if (node->value->IsMoving())
-            SetRecordedDestination(*node->value, node->value->GetPath().GetTailData());
-    }
+    if (country == nullptr)
+        return;
+    ForEachUnitPrefetched(country->GetUnitArray(), [this](const CUnit& unit) {
+        if (unit.IsMoving())
+            SetRecordedDestination(unit, unit.GetPath().GetTailData());
+    });
 }
 
 bool CKovAI::IsUnitBusy(const CUnit& unit) const

@@ -5,11 +5,15 @@
 
 #include <lua.hpp>
 
+#include <cstddef>
+#include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 #include <luabind/luabind.hpp>
 
 #include "morvanelib/core/fixedpoint.h"
+#include "source/country/countrytag.h"
 
 // A Lua number passed for a 32-bit integer, cut towards zero. NaN, the
 // infinities and numbers beyond the integer's range raise a Lua error instead
@@ -37,10 +41,6 @@ struct CScriptText
 CScriptInt ToScriptInt(double number);
 CScriptUnsigned ToScriptUnsigned(double number);
 
-// Pushes a new Lua object of the class CFixedPoint that holds the value in
-// place, with no copy on the heap behind it and no finaliser.
-void PushFixedPoint(lua_State* state, const CFixedPoint& value);
-
 class CAIEspionageMinister;
 class CAIForeignMinister;
 class CAIPoliticsMinister;
@@ -50,6 +50,7 @@ class CAITechMinister;
 class CCountry;
 class CDiplomacyStatus;
 class CDistributionSetting;
+class CGoodsPool;
 class CIdeology;
 class CIdeologyGroup;
 class CKovAI;
@@ -67,8 +68,8 @@ constexpr bool kIsOneOf = (std::is_same_v<T, TClasses> || ...);
 template <class T>
 constexpr bool kIsLastingScriptObject =
     kIsOneOf<T, CAIEspionageMinister, CAIForeignMinister, CAIPoliticsMinister, CAIProductionMinister, CAIStrategy,
-             CAITechMinister, CCountry, CDiplomacyStatus, CDistributionSetting, CIdeology, CIdeologyGroup, CKovAI, CLaw,
-             CLawGroup, CProvince>;
+             CAITechMinister, CCountry, CDiplomacyStatus, CDistributionSetting, CGoodsPool, CIdeology, CIdeologyGroup,
+             CKovAI, CLaw, CLawGroup, CProvince>;
 
 // The object a pointer or reference of type T refers to, with its constness.
 template <class T>
@@ -94,6 +95,114 @@ struct CLastingObjectsKey
     static constexpr char key = 0;
 };
 
+// The bytes for the holder inside luabind's object: its allocate takes the
+// heap beyond them, which only the finaliser would free.
+constexpr std::size_t kInstanceHolderBytes = 32;
+
+// Pushes a new Lua object of the class registered under the id, with the
+// class's members, whose metatable is a copy of the class's without "__gc";
+// its holder is still to be set. Null, and nothing pushed, for an id that
+// names no class of the state.
+luabind::detail::object_rep* PushInstanceWithoutFinaliser(lua_State* state, luabind::detail::class_id id);
+
+// The values that scripts get by value of the game, as a new object each:
+// small, and freed without a destructor.
+template <class T>
+constexpr bool kIsInPlaceValue = kIsOneOf<T, CFixedPoint, CCountryTag>;
+
+// The holder of such a value's copy, inside its Lua object: a result costs
+// Lua one block, not a second one on the heap, and no finaliser.
+template <class T>
+class CValueHolder final : public luabind::detail::instance_holder
+{
+public:
+    explicit CValueHolder(const T& value) : instance_holder(false), m_value(value) {}
+
+    std::pair<void*, int> get(const luabind::detail::cast_graph& casts,
+                              luabind::detail::class_id target) const override
+    {
+        const luabind::detail::class_id own = luabind::detail::registered_class<T>::id;
+        void* value = const_cast<T*>(&m_value);
+        if (target == own)
+            return {value, 0};
+        return casts.cast(value, own, target, own, value);
+    }
+
+    // Lua keeps the value; nothing can take it over.
+    void release() override { throw std::runtime_error("a value held by Lua cannot be adopted"); }
+
+private:
+    T m_value;
+};
+
+// Pushes a new Lua object of the value's class holding a copy of it.
+template <class T>
+void PushInPlaceValue(lua_State* state, const T& value)
+{
+    using namespace luabind::detail;
+    static_assert(std::is_trivially_destructible_v<T>);
+    static_assert(sizeof(CValueHolder<T>) <= kInstanceHolderBytes);
+    object_rep* instance = PushInstanceWithoutFinaliser(state, registered_class<T>::id);
+    if (instance == nullptr)
+        throw std::runtime_error("a value's class is not registered in this Lua state");
+    instance->set_instance(new (instance->allocate(sizeof(CValueHolder<T>))) CValueHolder<T>(value));
+}
+
+// What a Lua object that refers to a game object holds, as luabind's holder
+// of a plain pointer holds it but within the 32 bytes inside luabind's
+// object: the address and the object's dynamic class. It owns nothing, so
+// the object needs neither a heap block nor a finaliser.
+template <class T>
+class CReferenceHolder final : public luabind::detail::instance_holder
+{
+public:
+    CReferenceHolder(T* object, luabind::detail::class_id dynamicClass)
+        : instance_holder(std::is_const_v<T>), m_object(object), m_dynamicClass(dynamicClass)
+    {
+    }
+
+    std::pair<void*, int> get(const luabind::detail::cast_graph& casts,
+                              luabind::detail::class_id target) const override
+    {
+        if (target == luabind::detail::registered_class<T*>::id)
+            return {&m_object, 0};
+        void* address = const_cast<void*>(static_cast<const void*>(m_object));
+        return casts.cast(address, luabind::detail::registered_class<T>::id, target, m_dynamicClass,
+                          DynamicAddress());
+    }
+
+    void release() override { throw std::runtime_error("the game's object cannot be adopted"); }
+
+private:
+    void* DynamicAddress() const
+    {
+        if constexpr (std::is_polymorphic_v<T>)
+            return dynamic_cast<void*>(const_cast<std::remove_const_t<T>*>(m_object));
+        else
+            return const_cast<void*>(static_cast<const void*>(m_object));
+    }
+
+    mutable T* m_object;
+    luabind::detail::class_id m_dynamicClass;
+};
+
+// Pushes a new Lua object that refers to the game's object, of the class of
+// its dynamic type as luabind makes one: Lua frees it as it frees a string.
+template <class T>
+void PushGameReference(lua_State* state, T* object)
+{
+    using namespace luabind::detail;
+    static_assert(sizeof(CReferenceHolder<T>) <= kInstanceHolderBytes);
+    const class_id dynamicClass = get_dynamic_class(state, object).first;
+    object_rep* instance = PushInstanceWithoutFinaliser(state, dynamicClass);
+    if (instance == nullptr)
+        instance = PushInstanceWithoutFinaliser(state, registered_class<T>::id);
+    if (instance == nullptr)
+        throw std::runtime_error("Trying to use unregistered class");
+    instance->set_instance(new (instance->allocate(sizeof(CReferenceHolder<T>)))
+                               CReferenceHolder<T>(object, dynamicClass));
+}
+
 // Pushes the Lua object of a lasting object: the one it got earlier in this
 // call, else a new one that it keeps for the rest of the call.
 template <class T>
@@ -105,9 +214,16 @@ void PushLastingObject(lua_State* state, T* object)
     }
     if (PushKnownLastingObject(state, object, &CLastingObjectsKey<T>::key))
         return;
-    luabind::detail::make_instance(state, object);
+    PushGameReference(state, object);
     KeepLastingObject(state, object, &CLastingObjectsKey<T>::key);
 }
+
+// Whether T is a pointer or reference to an object of a class that luabind
+// passes as its own object: not a value wrapper (luabind::object and its kin).
+template <class T>
+constexpr bool kRefersToGameObject = (std::is_pointer_v<T> || std::is_reference_v<T>) &&
+                                     std::is_class_v<CScriptReferee<T>> &&
+                                     !luabind::is_value_wrapper_arg<T>::value;
 
 namespace luabind
 {
@@ -131,26 +247,37 @@ struct default_converter<CScriptUnsigned> : script_number_converter<CScriptUnsig
     CScriptUnsigned from(lua_State* state, int index) { return ToScriptUnsigned(lua_tonumber(state, index)); }
 };
 
-// A fixed-point result is a new object of its own, as every result is; it
-// is only made without a heap copy or a finaliser. Scripts' objects come
-// back as before.
-template <>
-struct default_converter<CFixedPoint> : detail::value_converter
+// A fixed-point or tag result is a new object of its own, as every result
+// is; it is only made without a heap copy or a finaliser. Scripts' objects
+// come back as before.
+template <class T>
+struct default_converter<T, std::enable_if_t<kIsInPlaceValue<T>>> : detail::value_converter
 {
     using type = default_converter;
     using detail::value_converter::apply;
-    void apply(lua_State* state, const CFixedPoint& value) { PushFixedPoint(state, value); }
+    void apply(lua_State* state, const T& value) { PushInPlaceValue(state, value); }
 };
 
-// A lasting object passed to Lua by pointer or reference, the way luabind
-// passes any, but with one Lua object for it in a call.
+// A game object passed to Lua by pointer or reference, the way luabind passes
+// any but without a finaliser; a lasting one with one Lua object in a call.
 template <class T>
-struct default_converter<T, std::enable_if_t<kRefersToLastingObject<T>>> : detail::default_converter_generator<T>::type
+struct default_converter<T, std::enable_if_t<kRefersToGameObject<T>>> : detail::default_converter_generator<T>::type
 {
     using Referee = CScriptReferee<T>;
     using detail::default_converter_generator<T>::type::apply;
-    void apply(lua_State* state, Referee* object) { PushLastingObject(state, object); }
-    void apply(lua_State* state, Referee& object) { PushLastingObject(state, &object); }
+    void apply(lua_State* state, Referee* object) { Push(state, object); }
+    void apply(lua_State* state, Referee& object) { Push(state, &object); }
+
+private:
+    static void Push(lua_State* state, Referee* object)
+    {
+        if constexpr (kRefersToLastingObject<T>)
+            PushLastingObject(state, object);
+        else if (object == nullptr)
+            lua_pushnil(state);
+        else
+            PushGameReference(state, object);
+    }
 };
 
 template <>

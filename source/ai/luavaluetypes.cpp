@@ -21,87 +21,6 @@
 namespace
 {
 
-// The holder of a fixed-point object's value, inside the object's own
-// block: a result costs Lua one allocation, not a second one on the heap.
-// It owns nothing, so Lua may free a result without calling its destructor.
-class CFixedPointHolder final : public luabind::detail::instance_holder
-{
-public:
-    explicit CFixedPointHolder(const CFixedPoint& value) : instance_holder(false), m_value(value) {}
-
-    std::pair<void*, int> get(const luabind::detail::cast_graph& casts,
-                              luabind::detail::class_id target) const override
-    {
-        const luabind::detail::class_id own = luabind::detail::registered_class<CFixedPoint>::id;
-        void* value = const_cast<CFixedPoint*>(&m_value);
-        if (target == own)
-            return {value, 0};
-        return casts.cast(value, own, target, own, value);
-    }
-
-    // Lua keeps the value; nothing can take it over.
-    void release() override { throw std::runtime_error("a fixed-point value cannot be adopted"); }
-
-private:
-    CFixedPoint m_value;
-};
-
-static_assert(std::is_trivially_destructible_v<CFixedPoint>);
-// Held in the 32-byte buffer inside luabind's object (its allocate takes
-// the heap beyond that, which only the finaliser would free).
-static_assert(sizeof(CFixedPointHolder) <= 32);
-
-// What a state needs to make fixed-point results, in the registry under
-// this key's address: the class, its member table and the metatable.
-const char kFixedPointResultsKey = 0;
-enum
-{
-    kResultClass = 1,
-    kResultMembers,
-    kResultMetatable
-};
-
-// A copy of the class's metatable for its objects without "__gc": Lua then
-// frees a result as it frees a string, where a finaliser cost more than the
-// getter that made it (nothing makes a fixed-point value depend on another
-// object, so there is nothing to release either). A copy, not a new table of
-// luabind's, keeps the very operator functions: Lua compares two objects
-// only when both have the same one.
-void PushMetatableWithoutFinaliser(lua_State* state, const luabind::detail::class_rep& fixedPointClass)
-{
-    lua_newtable(state);
-    lua_rawgeti(state, LUA_REGISTRYINDEX, fixedPointClass.metatable_ref());
-    for (lua_pushnil(state); lua_next(state, -2);) {
-        lua_pushvalue(state, -2);
-        lua_insert(state, -2);
-        lua_rawset(state, -5);
-    }
-    lua_pop(state, 1);
-    lua_pushnil(state);
-    lua_setfield(state, -2, "__gc");
-}
-
-// Pushes the state's table of kFixedPointResultsKey, made on first use.
-void PushFixedPointResults(lua_State* state)
-{
-    using namespace luabind::detail;
-    lua_rawgetp(state, LUA_REGISTRYINDEX, &class_map_tag);
-    const class_map& classes = *static_cast<const class_map*>(lua_touserdata(state, -1));
-    lua_pop(state, 1);
-    class_rep* fixedPointClass = classes.get(registered_class<CFixedPoint>::id);
-    if (fixedPointClass == nullptr)
-        throw std::runtime_error("CFixedPoint is not registered in this Lua state");
-    lua_createtable(state, 3, 0);
-    lua_pushlightuserdata(state, fixedPointClass);
-    lua_rawseti(state, -2, kResultClass);
-    fixedPointClass->get_table(state);
-    lua_rawseti(state, -2, kResultMembers);
-    PushMetatableWithoutFinaliser(state, *fixedPointClass);
-    lua_rawseti(state, -2, kResultMetatable);
-    lua_pushvalue(state, -1);
-    lua_rawsetp(state, LUA_REGISTRYINDEX, &kFixedPointResultsKey);
-}
-
 // The null tag as scripts make it: "---" with index 0.
 class CNullTag : public CCountryTag
 {
@@ -229,26 +148,6 @@ CScriptUnsigned ToScriptUnsigned(double number)
     if (!(number > -1.0 && number < 4294967296.0))
         RefuseNumber(number, "unsigned 32-bit integer");
     return {static_cast<unsigned int>(number)};
-}
-
-void PushFixedPoint(lua_State* state, const CFixedPoint& value)
-{
-    using namespace luabind::detail;
-    lua_rawgetp(state, LUA_REGISTRYINDEX, &kFixedPointResultsKey);
-    if (lua_isnil(state, -1)) {
-        lua_pop(state, 1);
-        PushFixedPointResults(state);
-    }
-    lua_rawgeti(state, -1, kResultClass);
-    class_rep* fixedPointClass = static_cast<class_rep*>(lua_touserdata(state, -1));
-    lua_pop(state, 1);
-    object_rep* instance = new (lua_newuserdata(state, sizeof(object_rep))) object_rep(nullptr, fixedPointClass);
-    instance->set_instance(new (instance->allocate(sizeof(CFixedPointHolder))) CFixedPointHolder(value));
-    lua_rawgeti(state, -2, kResultMembers);
-    lua_setuservalue(state, -2);
-    lua_rawgeti(state, -2, kResultMetatable);
-    lua_setmetatable(state, -2);
-    lua_remove(state, -2);
 }
 
 luabind::scope BindID(const char* name)

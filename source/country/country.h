@@ -32,6 +32,7 @@
 #include "source/game/kovdate.h"
 #include "source/modifiers/modifier.h"
 #include "source/modifiers/staticmodifier.h"
+#include "source/units/unitarray.h"
 #include "source/units/unittotals.h"
 
 class CBuilding;
@@ -596,6 +597,9 @@ public:
     const CList<CUnit*>& GetUnits() const { return m_units; }
     // Locked by a walk while battles are re-evaluated.
     CList<CUnit*>& GetUnits() { return m_units; }
+    // The units in their list's order, for walks over all of them that
+    // change no list: the next call may make it again.
+    const std::vector<CUnit*>& GetUnitArray() const { return m_unitArray.Of(m_units); }
     CAlignment& GetAlignment() { return m_alignment; }
     CFixedPoint GetDiplomaticInfluence() const { return m_diploInfluence; }
     CFixedPoint GetWarExhaustion() const { return m_warExhaustion; }
@@ -1123,6 +1127,7 @@ private:
     CFixedPoint m_warExhaustion;
     std::array<CStaticModifier, 4> m_modifierTables;
     CList<CUnit*> m_units;
+    mutable CUnitArray m_unitArray;
     CFixedPoint m_manpower;
     CFixedPoint m_maxManpower;
     CFixedPoint m_blockadeRatio;

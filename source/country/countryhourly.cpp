@@ -1,10 +1,29 @@
 #include <array>
+#include <vector>
 
 #include "source/country/country.h"
 #include "source/economy/faction.h"
 #include "source/game/gamestate.h"
 #include "source/map/province.h"
 #include "source/units/unit.h"
+#include "source/units/unitprefetch.h"
+
+namespace
+{
+
+bool IsEmptyArmy(const CUnit& unit)
+{
+    return unit.IsArmy() && unit.GetSubUnitCount() == 0;
+}
+
+bool HasEmptyArmy(const std::vector<CUnit*>& units)
+{
+    bool found = false;
+    ForEachUnitPrefetched(units, [&found](const CUnit& unit) { found = found || IsEmptyArmy(unit); });
+    return found;
+}
+
+} // namespace
 
 // Later steps read what earlier steps wrote, so the order is fixed. The
 // provinces' hourly steps, run after every country's, add the victory points
@@ -26,16 +45,18 @@ void CCountry::HourlyUpdate()
 }
 
 // The AI gives up an army that has lost its last sub-unit; a player keeps
-// his. Deleting takes the unit out of the list, so the walk takes the next
-// node first and the list frees removed nodes only after it.
+// his. Most hours have none, which a look at the units' array finds without
+// the list's nodes. Deleting takes the unit out of the list, so the walk
+// takes the next node first and the list frees removed nodes only after it.
 void CCountry::RemoveEmptyAIArmies(CCurrentGameState& state)
 {
-    const bool ai = state.IsAIControlled(m_tag);
+    if (!state.IsAIControlled(m_tag) || !HasEmptyArmy(GetUnitArray()))
+        return;
     m_units.BeginWalk();
     for (auto* node = m_units.GetHead(); node;) {
         auto* next = node->next;
         CUnit* unit = node->value;
-        if (ai && !node->deleted && unit->IsArmy() && unit->GetSubUnitCount() == 0)
+        if (!node->deleted && IsEmptyArmy(*unit))
             state.DeleteUnit(unit);
         node = next;
     }

@@ -14,6 +14,7 @@
 #include "source/units/subunit.h"
 #include "source/units/subunitdefinition.h"
 #include "source/units/unit.h"
+#include "source/units/unitprefetch.h"
 
 namespace
 {
@@ -75,8 +76,7 @@ void CCountry::UpdateUnitTotals()
     int subunits = 0;
     CFixedPoint officers;
     m_activeBrigades = 0;
-    for (const auto* node = m_units.GetHead(); node; node = node->next) {
-        const CUnit& unit = *node->value;
+    ForEachUnitPrefetched(GetUnitArray(), [&](const CUnit& unit) {
         const int count = unit.GetSubUnitCount();
         subunits += count;
         for (const auto* sub = unit.GetSubUnitList().GetHead(); sub; sub = sub->next) {
@@ -84,7 +84,7 @@ void CCountry::UpdateUnitTotals()
             if (unit.IsArmy() && (m_mobilize || !sub->value->IsReserve()))
                 m_activeBrigades += count;
         }
-    }
+    });
     m_subunitCount = CFixedPoint(subunits);
     m_officersNeeded = officers;
 }

@@ -176,12 +176,15 @@ void CCountry::AddUsedName(const CString& name)
     m_usedNames.Insert(new CString(name));
 }
 
+// The searches' starts hold while the name stays used: a finished item hands
+// its name to the unit it made, and a moved unit takes its name along.
 void CCountry::RemoveUsedName(const CString& name)
 {
     if (CString* used = m_usedNames.Find(name)) {
         m_usedNames.RemoveItem(used);
         delete used;
-        m_nameSearchStarts.Clear();
+        if (!IsNameUsed(name))
+            m_nameSearchStarts.Clear();
     }
 }
 

@@ -871,15 +871,14 @@ void CGameState::ApplyLoadedGlobals()
     m_loaded = CLoadedGlobals();
 }
 
-// Provinces are reset once more after the countries, whose reset reaches
-// into them.
+// Provinces are reset after the countries, whose reset reaches into them
+// (their units and convoys leave the provinces' lists).
 void CGameState::ResetRecords()
 {
     // Battles point at units and provinces: they go first.
     m_combat.Reset();
     DiscardRebelFactions();
     EndWars();
-    ResetProvinces();
     for (CCountry* country : m_countries) {
         if (country)
             country->Reset();

@@ -307,7 +307,8 @@ CFixedPoint CMap::GetDistance(int a, int b) const
     const int dy = first->GetCentre().y - second->GetCentre().y;
     if (std::abs(dx) > m_mapWidth / 2)
         dx = m_mapWidth - std::abs(dx);
-    const int squares = static_cast<int>(static_cast<long long>(dx) * dx + static_cast<long long>(dy) * dy);
+    // Past 46,341 pixels apart the square needs more than 31 bits.
+    const long long squares = static_cast<long long>(dx) * dx + static_cast<long long>(dy) * dy;
     const float distance = std::sqrt(static_cast<float>(squares));
     return CFixedPoint(distance) * CFixedPoint(4);
 }

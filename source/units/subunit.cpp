@@ -195,6 +195,7 @@ void CSubUnit::SetDefinition(const CSubUnitDefinition& type)
 {
     *m_type = type;
     StoreTypeIndex(type.GetIndex());
+    m_entries.reserve(m_entries.size() + type.GetTechnologies().GetSize());
     for (const auto* node = type.GetTechnologies().GetHead(); node; node = node->next)
         m_entries.push_back({node->value, 0, CFixedPoint()});
     StoreCompositionTraits();
@@ -549,8 +550,12 @@ void CSubUnit::Read(CTokenReader& reader)
     m_strengthReader = nullptr;
 }
 
+// A checked save's sub-units are thrown away once read: their type with
+// its technologies is built only by the load.
 void CSubUnit::AfterRead()
 {
+    if (m_checkOnly)
+        return;
     RegisterUnitIdentity(*this);
     if (m_historicalModel >= 0)
         ApplyHistoricalModel();

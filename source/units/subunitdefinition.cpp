@@ -75,6 +75,18 @@ bool IsSameType(const CSubUnitDefinition& type, const CSubUnitDefinition* other)
     return type.GetIndex() == other->GetIndex();
 }
 
+bool SameTechnologies(const CList<const CTechnology*>& first, const CList<const CTechnology*>& second)
+{
+    if (first.GetSize() != second.GetSize())
+        return false;
+    const auto* other = second.GetHead();
+    for (const auto* node = first.GetHead(); node; node = node->next, other = other->next) {
+        if (node->value != other->value || node->deleted != other->deleted)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 CSubUnitDefinition::CSubUnitDefinition(const CString& key, int index)
@@ -112,7 +124,10 @@ void CSubUnitDefinition::CopyFrom(const CSubUnitDefinition& other)
     m_isBomber = other.m_isBomber;
     m_canParadrop = other.m_canParadrop;
     m_completionCategory = other.m_completionCategory;
-    m_technologies = other.m_technologies;
+    // A sub-unit rebuilt from its base type meets the same list again: its
+    // nodes are kept rather than freed and made anew.
+    if (!SameTechnologies(m_technologies, other.m_technologies))
+        m_technologies = other.m_technologies;
     m_night = other.m_night;
     m_fort = other.m_fort;
     m_river = other.m_river;

@@ -194,6 +194,69 @@ TEST_F(LuaApiTest, DatesReadTheirFieldsAndOnlyChangeWhenTheGameAllows)
     EXPECT_THAT(log.GetLines(LOG_ERROR)[0], StartsWith("LUA Error: test.lua:1: "));
 }
 
+// A tag returned by value is a copy of its own each time, without a
+// finaliser, and equal to another copy of the same tag.
+TEST_F(LuaApiTest, ATagResultIsACopyWithoutAFinaliser)
+{
+    EXPECT_EQ(Run("local tag = CCountryDataBase.GetTag('GER')\n"
+                  "return debug.getmetatable(tag).__gc == nil and tag:GetTag()"),
+              "string GER");
+    EXPECT_EQ(Run("local first, again = CCountryDataBase.GetTag('GER'), CCountryDataBase.GetTag('GER')\n"
+                  "return not rawequal(first, again) and first == again and not (first == CCountryDataBase.GetTag('FRA'))"),
+              "boolean true");
+}
+
+// A game object the game hands over by a pointer to its base class: Lua sees
+// it as an object of its own class.
+struct CTestVehicle
+{
+    virtual ~CTestVehicle() = default;
+    int GetWheels() const { return 4; }
+};
+
+struct CTestTruck : CTestVehicle
+{
+    int GetLoad() const { return 12; }
+};
+
+// Not registered: Lua sees it as the vehicle it is.
+struct CTestBus : CTestVehicle
+{
+};
+
+CTestTruck g_truck;
+CTestBus g_bus;
+
+CTestVehicle* GetTestVehicle()
+{
+    return &g_truck;
+}
+
+CTestVehicle* GetTestBus()
+{
+    return &g_bus;
+}
+
+// Objects that refer to the game's are made without a finaliser, yet are of
+// the object's own class, with its base's methods, and go with the collector.
+TEST_F(LuaApiTest, AnObjectThatRefersToTheGamesIsOfItsOwnClassWithoutAFinaliser)
+{
+    luabind::module(m_state)[(luabind::class_<CTestVehicle>("CTestVehicle").def("GetWheels", &CTestVehicle::GetWheels),
+                              luabind::class_<CTestTruck, CTestVehicle>("CTestTruck")
+                                  .def("GetLoad", &CTestTruck::GetLoad),
+                              luabind::def("GetTestVehicle", &GetTestVehicle),
+                              luabind::def("GetTestBus", &GetTestBus))];
+    EXPECT_EQ(Run("local truck = GetTestVehicle() return truck:GetLoad() * 10 + truck:GetWheels()"), "number 124");
+    EXPECT_EQ(Run("return GetTestBus():GetWheels()"), "number 4") << "an unregistered class as its registered base";
+    EXPECT_EQ(Run("local meta = debug.getmetatable(GetTestVehicle()) return meta.__gc == nil and meta.__index ~= nil"),
+              "boolean true");
+    EXPECT_EQ(Run("return rawequal(GetTestVehicle(), GetTestVehicle())"), "boolean false") << "a new object each time";
+    const std::string made = "collectgarbage() local before = collectgarbage('count')\n"
+                             "for i = 1, 10000 do GetTestVehicle() end\n"
+                             "collectgarbage() return collectgarbage('count') - before < 16";
+    EXPECT_EQ(Run(made), "boolean true") << "freed by the collector";
+}
+
 TEST_F(LuaApiTest, BadCallsReportTheScriptLineAndTheNextCallWorks)
 {
     struct Case
@@ -313,6 +376,10 @@ TEST_F(LuaApiTest, ALastingObjectIsOneLuaObjectForTheCall)
                                   "return rawequal(first, germany:GetRelation(france)) and\n"
                                   "    not rawequal(first, germany:GetRelation(CCountryDataBase.GetTag('ITA')))";
     EXPECT_EQ(Run(relations), "boolean true");
+    EXPECT_EQ(Run(std::string("local germany = ") + germany + "\n" +
+                  "return rawequal(germany:GetPool(), germany:GetPool())"),
+              "boolean true")
+        << "a country's goods";
 
     CCountry* country = CCountryDataBase::GetTag("GER").GetCountry();
     luabind::object(m_state, country).push(m_state);

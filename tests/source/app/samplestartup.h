@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "morvanelib/net/commandregistry.h"
+#include "morvanelib/text/colorcodetable.h"
 #include "morvanelib/text/textdatabase.h"
 #include "morvanelib/tokens/id.h"
 #include "morvanelib/tokens/keywordregistry.h"
@@ -28,6 +29,8 @@ public:
     }
     ~CSampleStartUp()
     {
+        // The application's fonts fill it, as the program's release empties it.
+        DestroyColorCodeTable();
         SetTextDatabase(nullptr);
         DestroyDirectorySettings();
         DestroyCommandRegistry();

@@ -377,6 +377,24 @@ TEST_F(CountryUnitNamesTest, AFreedOrFilteredNumberIsNamedAgain)
     filter.RemoveAll();
 }
 
+// A name held twice, by a queued item and the unit it made, is let go by one
+// of them and stays used: the search goes on past it, and once the other lets
+// it go too the number is found again, as a search from the first number
+// finds it.
+TEST_F(CountryUnitNamesTest, ANameLetGoByOneOfItsHoldersIsNotNamedAgain)
+{
+    CCountry& country = *m_country;
+    const CSubUnitDefinition& infantry = Type("infantry_brigade");
+    const CProvince& home = Province(kWestmark);
+    for (const char* name : {"1st Westmark Inf", "2nd Westmark Inf", "2nd Westmark Inf", "3rd Westmark Inf"})
+        country.AddUsedName(name);
+    EXPECT_EQ(country.GetSubUnitName(infantry, &home, nullptr), CString("4th Westmark Inf"));
+    country.RemoveUsedName("2nd Westmark Inf");
+    EXPECT_EQ(country.GetSubUnitName(infantry, &home, nullptr), CString("4th Westmark Inf"));
+    country.RemoveUsedName("2nd Westmark Inf");
+    EXPECT_EQ(country.GetSubUnitName(infantry, &home, nullptr), CString("2nd Westmark Inf"));
+}
+
 } // namespace
 
 namespace {

@@ -3,9 +3,13 @@
 #include <string>
 
 #include "source/common/colourmark.h"
+#include "source/config/defines.h"
 #include "source/map/province.h"
 #include "source/map/provincetemplate.h"
+#include "source/map/weatherconstants.h"
 #include "source/units/subunit.h"
+#include "tests/source/common/tokentext.h"
+#include "tests/source/config/definestext.h"
 #include "tests/source/units/unitworld.h"
 
 namespace {
@@ -18,6 +22,14 @@ protected:
     void SetUp() override
     {
         CUnitWorldTest::SetUp();
+        // A game played before in the same process leaves its weather
+        // defines copied: the thresholds are set here as the sample has them.
+        ReadFromText(*GetDefines(), DefinesGroupText("weather", CDefines::kWeatherCount,
+                                                     {{kHighTemperatureAttritionThreshold, "30"},
+                                                      {kLowTemperatureAttritionThreshold, "-10"},
+                                                      {kWindAttritionThreshold, "30"}}) +
+                                        "}");
+        CopyWeatherDefines();
         m_army.SetOwner(Tag(kFra));
         AddSubUnits(m_army, 1);
         m_army.SetLocation(&Province(kWestmark));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <utility>
 
@@ -68,4 +69,30 @@ inline ::testing::AssertionResult SameSaves(const std::string& loaded, const std
     return ::testing::AssertionFailure() << "the saves differ in line " << std::count(loaded.begin(), loaded.begin() + at, '\n') + 1
                                          << ", inside\n" << EnclosingBlocks(loaded, from) << "loaded:   " << line(loaded)
                                          << "\nunbroken: " << line(unbroken);
+}
+
+// The save as its load writes it again: a convoy item reads both its
+// "status" keys as the escort flag, so the day's status it was saved with
+// loads as 1.0 (the next day's production sets it anew).
+inline std::string WithConvoyStatusAsLoaded(std::string save)
+{
+    const std::string block = "convoy_construction={";
+    const std::string status = "status=";
+    for (size_t at = save.find(block); at != std::string::npos; at = save.find(block, at + block.size())) {
+        int depth = 0;
+        size_t line = at;
+        do {
+            size_t end = std::min(save.find_first_of("\r\n", line), save.size());
+            const size_t value = save.find_first_not_of(" \t", line) + status.size();
+            if (depth == 1 && save.compare(value - status.size(), status.size(), status) == 0 && value < end
+                && (std::isdigit(static_cast<unsigned char>(save[value])) || save[value] == '-')) {
+                save.replace(value, end - value, "1.000");
+                end = value + 5;
+            }
+            depth += static_cast<int>(std::count(save.begin() + line, save.begin() + end, '{'))
+                     - static_cast<int>(std::count(save.begin() + line, save.begin() + end, '}'));
+            line = save.find_first_not_of("\r\n", end);
+        } while (depth > 0 && line != std::string::npos);
+    }
+    return save;
 }

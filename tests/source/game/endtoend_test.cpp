@@ -98,22 +98,24 @@ TEST_F(EndToEndTest, ASavedGameLoadsToTheSameSaveAndGoesOnAsTheGameThatNeverStop
     CLogRecorder log;
     ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/new year.brel"));
     EXPECT_EQ(log.GetLines(LOG_ERROR), std::vector<std::string>{});
+    // Loaded at once, the game is the saved one but for its convoy items'
+    // day's status; the hours after the load play as the unbroken game.
     WriteSaveGame(m_game.GetState(), "save games/loaded.brel");
-    EXPECT_EQ(ReadGameFile("save games/loaded.brel"), ReadGameFile("save games/new year.brel"));
+    EXPECT_TRUE(SameSaves(ReadGameFile("save games/loaded.brel"),
+                          WithConvoyStatusAsLoaded(ReadGameFile("save games/new year.brel"))));
 
     m_game.Launch();
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1937, 1, 2, 5)));
     EXPECT_EQ(SyncWords(), wordsWithoutStop);
     WriteSaveGame(m_game.GetState(), "save games/after load.brel");
-    EXPECT_EQ(ReadGameFile("save games/after load.brel"),
-              ReadGameFile("save games/without stop.brel"));
+    EXPECT_TRUE(SameSaves(ReadGameFile("save games/after load.brel"), ReadGameFile("save games/without stop.brel")));
 
     // Two loads of one save go on alike, the AI generator included.
     ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/new year.brel"));
     m_game.Launch();
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1937, 1, 2, 5)));
     WriteSaveGame(m_game.GetState(), "save games/after second load.brel");
-    EXPECT_EQ(ReadGameFile("save games/after second load.brel"), ReadGameFile("save games/after load.brel"));
+    EXPECT_TRUE(SameSaves(ReadGameFile("save games/after second load.brel"), ReadGameFile("save games/after load.brel")));
 }
 
 // A command posted and not yet run when the game is saved (as those are

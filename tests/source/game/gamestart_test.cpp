@@ -20,6 +20,7 @@
 #include "source/map/weather.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/common/tokentext.h"
+#include "tests/source/game/continuedgame.h"
 #include "tests/source/game/samplegame.h"
 #include "tests/source/map/provinceworld.h"
 
@@ -87,10 +88,8 @@ TEST_F(GameStartSampleTest, TheRebelsHoldConnachtFromTheFirstDay)
 // units, sliders, experience, weather, the first day's goods and supply)
 // runs again, and the AIs go on from their saved state. The set-up's Play
 // posts the save's own seed and count before the start, which leaves the
-// AI's generator as saved too. The launch is compared with the game as
-// loaded: the save's convoy constructions keep no status of the day's
-// progress (both their "status" keys are the escort flag's), which reads
-// back as 1.0 until their next day.
+// AI's generator as saved too. A convoy item's day's status alone loads as
+// 1.0 until its next day.
 TEST_F(GameStartSampleTest, ALoadedSaveStartsAsItWasSaved)
 {
     for (const bool seedPosted : {false, true}) {
@@ -101,13 +100,13 @@ TEST_F(GameStartSampleTest, ALoadedSaveStartsAsItWasSaved)
         WriteSaveGame(GetCurrentGameState(), "save games/going.brel");
 
         ASSERT_TRUE(GetCurrentGameState().LoadSaveFile("save games/going.brel"));
-        WriteSaveGame(GetCurrentGameState(), "save games/loaded.brel");
-        const std::string loaded = ReadGameFile("save games/loaded.brel");
         if (seedPosted)
             CSetRandomSeed(GetGlobalRandomSeed(), GetGlobalRandomCount()).Execute();
         game.Launch();
         WriteSaveGame(GetCurrentGameState(), "save games/launched.brel");
-        EXPECT_TRUE(ReadGameFile("save games/launched.brel") == loaded) << seedPosted;
+        EXPECT_TRUE(SameSaves(ReadGameFile("save games/launched.brel"),
+                              WithConvoyStatusAsLoaded(ReadGameFile("save games/going.brel"))))
+            << seedPosted;
         const CCountry& germany = *LookupCountryTag("GER").GetCountry();
         EXPECT_NE(GetCurrentGameState().FindAI(germany.GetCountryTag().GetIndex()), nullptr);
     }

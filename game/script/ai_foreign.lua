@@ -129,18 +129,10 @@ local function OfferSurplus(minister, tag, country)
 	end
 end
 
--- The daily amount of the resource the route takes from the country.
-local function Sent(route, tag, resource)
-	if route:GetFrom() == tag then
-		return route:GetTradedFromOf(resource.goods):Get()
-	end
-	return route:GetTradedToOf(resource.goods):Get()
-end
-
 -- The daily amount of the resource the route brings the country: what the
 -- other side sends.
 local function Received(route, tag, resource)
-	return Sent(route, route:GetFrom() == tag and route:GetTo() or route:GetFrom(), resource)
+	return SentByRoute(route, route:GetFrom() == tag and route:GetTo() or route:GetFrom(), resource)
 end
 
 -- Whether the leaning names a trade with the partner.
@@ -175,7 +167,7 @@ end
 -- outgrow what it makes end one a day.
 local function SendsWhatRunsLow(route, tag, country)
 	for _, resource in ipairs(IndustryResources) do
-		if Sent(route, tag, resource) > 0 and ResourceRunsLow(country, resource) then
+		if SentByRoute(route, tag, resource) > 0 and ResourceRunsLow(country, resource) then
 			return true
 		end
 	end

@@ -98,10 +98,19 @@ local leanings = {
 	CZE = { spyOn = "HUN", building = "land_fort" },
 	-- Swedish iron ore for the Ruhr, Turkish chrome and Romanian oil for
 	-- Germany, British coal and Swedish ore for Denmark, Luxemburg's ore for
-	-- its customs union with Belgium.
+	-- its customs union with Belgium and Ruhr coke for its steelworks,
+	-- Polish coal for Latvia, British coal for Lithuania by the trade
+	-- agreement of 1934.
 	SWE = { trades = { { partner = "GER", goods = "_METAL_", amount = -20 } }, demandAccess = "NOR" },
 	TUR = { trades = { { partner = "GER", goods = "_RARE_MATERIALS_", amount = -5 } } },
-	LUX = { trades = { { partner = "BEL", goods = "_METAL_", amount = -5 } } },
+	LUX = {
+		trades = {
+			{ partner = "BEL", goods = "_METAL_", amount = -5 },
+			{ partner = "GER", goods = "_ENERGY_", amount = 6 },
+		},
+	},
+	LAT = { trades = { { partner = "POL", goods = "_ENERGY_", amount = 10 } } },
+	LIT = { trades = { { partner = "ENG", goods = "_ENERGY_", amount = 8 } } },
 	ROM = { trades = { { partner = "GER", goods = "_CRUDE_OIL_", amount = -15 } } },
 	DAN = {
 		trades = {

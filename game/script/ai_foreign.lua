@@ -323,6 +323,17 @@ local function TakeSteps(minister, tag, leaning)
 	end
 end
 
+-- The influence the day's trades leave for the leaning's steps, as much as
+-- the dearest of them costs: a trade or its end costs a point, and trades
+-- proposed whenever a point is there would keep a country from ever
+-- gathering what an alignment or a guarantee asks.
+local influenceForSteps = 10
+
+-- Whether the country holds a point of influence beyond what its steps may ask.
+local function SparesInfluence(country)
+	return country:GetDiplomaticInfluence():Get() >= influenceForSteps + 1
+end
+
 function ForeignMinister_Tick(minister)
 	local tag = minister:GetCountryTag()
 	local leaning = GetLeaning(tag)
@@ -330,9 +341,11 @@ function ForeignMinister_Tick(minister)
 	for _, trade in ipairs(leaning.trades or {}) do
 		ProposeTrade(minister, tag, trade)
 	end
-	ProposeTradeForLack(minister, tag, tag:GetCountry())
-	OfferSurplus(minister, tag, tag:GetCountry())
-	EndTrades(minister, tag, tag:GetCountry(), leaning)
+	if SparesInfluence(tag:GetCountry()) then
+		ProposeTradeForLack(minister, tag, tag:GetCountry())
+		OfferSurplus(minister, tag, tag:GetCountry())
+		EndTrades(minister, tag, tag:GetCountry(), leaning)
+	end
 	if leaning.rival then
 		PlanWar(minister, tag, CCountryDataBase.GetTag(leaning.rival))
 	end

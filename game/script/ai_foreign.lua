@@ -323,15 +323,29 @@ local function TakeSteps(minister, tag, leaning)
 	end
 end
 
--- The influence the day's trades leave for the leaning's steps, as much as
--- the dearest of them costs: a trade or its end costs a point, and trades
--- proposed whenever a point is there would keep a country from ever
--- gathering what an alignment or a guarantee asks.
+-- The influence the day's trades leave while a step waits, as much as the
+-- dearest of the steps costs.
 local influenceForSteps = 10
 
--- Whether the country holds a point of influence beyond what its steps may ask.
-local function SparesInfluence(country)
-	return country:GetDiplomaticInfluence():Get() >= influenceForSteps + 1
+-- Whether a step the leaning names stands open but out of the country's
+-- reach while it holds no more influence than a step may ask: a trade or
+-- its end costs a point, and trades proposed whenever a point is there would
+-- keep a country from ever gathering what an alignment or a guarantee asks.
+-- Past that, a step that still waits waits for something else.
+local function StepWaits(tag, leaning)
+	if tag:GetCountry():GetDiplomaticInfluence():Get() >= influenceForSteps + 1 then
+		return false
+	end
+	for _, step in ipairs(steps) do
+		local other = leaning[step[1]]
+		if other then
+			local action = step[3](tag, CCountryDataBase.GetTag(other))
+			if action:IsValid() and not action:IsSelectable() then
+				return true
+			end
+		end
+	end
+	return false
 end
 
 function ForeignMinister_Tick(minister)
@@ -341,7 +355,7 @@ function ForeignMinister_Tick(minister)
 	for _, trade in ipairs(leaning.trades or {}) do
 		ProposeTrade(minister, tag, trade)
 	end
-	if SparesInfluence(tag:GetCountry()) then
+	if not StepWaits(tag, leaning) then
 		ProposeTradeForLack(minister, tag, tag:GetCountry())
 		OfferSurplus(minister, tag, tag:GetCountry())
 		EndTrades(minister, tag, tag:GetCountry(), leaning)

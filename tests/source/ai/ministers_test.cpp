@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "morvanelib/core/random.h"
@@ -84,6 +85,19 @@ protected:
 
     // Runs what the AI posted.
     void RunCommands() { m_game.RunFrame(); }
+
+    // The trades among the commands posted since the watch was last read.
+    static std::vector<CTradeAction> PostedTrades(CCommandWatch& watch)
+    {
+        std::vector<CTradeAction> trades;
+        for (const auto& command : watch.TakePosted()) {
+            const auto* diplomatic = dynamic_cast<const CDiplomaticActionCommand*>(command.get());
+            const auto* trade = diplomatic ? dynamic_cast<const CTradeAction*>(&diplomatic->GetAction()) : nullptr;
+            if (trade != nullptr)
+                trades.push_back(*trade);
+        }
+        return trades;
+    }
 
     CHeadlessGame m_game;
 };
@@ -301,9 +315,10 @@ TEST_F(SamplePeaceTest, TheSamplePeaceSettlesForTheClaimsHeldFromTheLeaningsMont
 }
 
 // Portugal's wolfram, a day into the game: holding a year of its whole
-// industry's use while its day adds to the stock, it offers the day's gain,
-// up to what a proposal may ask, to a country that misses some or holds
-// less than three years at its day's expense; holding less it offers none.
+// industry's use while its day adds to the stock (and influence to spare),
+// it offers the day's gain, up to what a proposal may ask, to a country that
+// misses some or holds less than three years at its day's expense; holding
+// less it offers none.
 TEST_F(MinistersTest, TheSampleForeignMinisterSellsAGrowingStockItHoldsAYearOf)
 {
     const CCountryTag portugal = LookupCountryTag("POR");
@@ -316,16 +331,15 @@ TEST_F(MinistersTest, TheSampleForeignMinisterSellsAGrowingStockItHoldsAYearOf)
     CCommandWatch watch;
     for (const int stock : {yearOfUse - 1, yearOfUse + 1}) {
         country.GetPool()->Set(kGoodsRareMaterials, CFixedPoint(stock));
+        country.ChangeDiplomaticInfluence(CFixedPoint(20) - country.GetDiplomaticInfluence());
         watch.TakePosted();
         NextDay();
         ForeignMinister("POR").Tick();
         const CTradeAction* sale = nullptr;
-        std::vector<std::unique_ptr<CCommand>> posted = watch.TakePosted();
-        for (const auto& command : posted) {
-            const auto* diplomatic = dynamic_cast<const CDiplomaticActionCommand*>(command.get());
-            const auto* trade = diplomatic ? dynamic_cast<const CTradeAction*>(&diplomatic->GetAction()) : nullptr;
-            if (trade != nullptr && trade->GetTrading(kGoodsRareMaterials, portugal) > CFixedPoint())
-                sale = trade;
+        const std::vector<CTradeAction> posted = PostedTrades(watch);
+        for (const CTradeAction& trade : posted) {
+            if (trade.GetTrading(kGoodsRareMaterials, portugal) > CFixedPoint())
+                sale = &trade;
         }
         ASSERT_EQ(sale != nullptr, stock > yearOfUse) << stock;
         if (sale == nullptr)
@@ -337,6 +351,91 @@ TEST_F(MinistersTest, TheSampleForeignMinisterSellsAGrowingStockItHoldsAYearOf)
         EXPECT_TRUE(held < CFixedPoint(buyer.GetMaxIC() * 90 / 2) ||
                     held < CFixedPoint(3 * 365) * buyer.GetDailyExpense(kGoodsRareMaterials))
             << sale->GetRecipient().GetString().GetCharPtr();
+    }
+}
+
+// A trade costs a point of influence, Hungary's alignment with Germany
+// five: with four points and its stocks of metal, energy and rare materials
+// emptied Hungary proposes no trade, so that it gathers what the alignment
+// asks, while Spain, whose leaning names no step, trades for its lack.
+TEST_F(MinistersTest, TheSampleForeignMinisterHoldsItsTradesBackWhileAStepWaitsForInfluence)
+{
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 3)));
+    CCommandWatch watch;
+    for (const auto& [tag, trades] : {std::pair{"HUN", false}, {"SPA", true}}) {
+        CCountry& country = *LookupCountryTag(tag).GetCountry();
+        for (const int goods : {kGoodsMetal, kGoodsEnergy, kGoodsRareMaterials})
+            country.GetPool()->Set(goods, CFixedPoint());
+        country.ChangeDiplomaticInfluence(CFixedPoint(4) - country.GetDiplomaticInfluence());
+        watch.TakePosted();
+        NextDay();
+        ForeignMinister(tag).Tick();
+        EXPECT_EQ(PostedTrades(watch).empty(), !trades) << tag;
+    }
+}
+
+// A stand-in country for the resource rules of the sample's scripts: its
+// industry, stock, day's balance, income and expense of any resource, and
+// one trade route that takes what it sends.
+constexpr const char* kStandInCountry = R"(
+function StandInCountry(case)
+	local function Value(value) return { Get = function() return value end } end
+	local tag, partner = {}, { GetCountryTag = function() return {} end }
+	local route = {
+		GetFrom = function() return tag end,
+		GetTradedFromOf = function() return Value(case.sent) end,
+		GetTradedToOf = function() return Value(0) end,
+	}
+	local function Once(value)
+		local given = false
+		return function()
+			if given then return nil end
+			given = true
+			return value
+		end
+	end
+	return {
+		GetCountryTag = function() return tag end,
+		GetMaxIC = function() return case.ic end,
+		GetPool = function() return { Get = function() return Value(case.stock) end } end,
+		GetDailyBalance = function() return Value(case.balance) end,
+		GetDailyIncome = function() return Value(case.income) end,
+		GetDailyExpense = function() return Value(case.expense) end,
+		GetTradePartners = function() return Once(partner) end,
+		GetRelation = function() return { GetTradeRoutes = function() return Once(route) end } end,
+	}
+end
+)";
+
+// Energy: the industry turns what a country holds beyond the day's need
+// into oil, so a stock falls every day while the income covers the
+// industry's use (two a day for each of the ten IC here) and what it sends;
+// only a stock that falls for want of income runs low. A country takes none
+// of a resource it sends away, or it would buy what it sells.
+TEST_F(MinistersTest, TheSampleResourceRulesTellAFallingStockThatRunsLowFromOneTurnedIntoOil)
+{
+    RunLua(kStandInCountry);
+    struct Case
+    {
+        int stock;
+        int balance;
+        int income;
+        int expense;
+        int sent;
+        bool runsLow;
+        bool wanted;
+    };
+    for (const Case& c : {Case{0, -5, 30, 35, 0, false, true}, Case{0, -5, 30, 35, 8, false, false},
+                          Case{0, -5, 15, 20, 0, true, true}, Case{0, -5, 30, 35, 15, true, false},
+                          Case{8000, -5, 15, 20, 0, false, true}, Case{30000, 5, 30, 25, 0, false, false},
+                          Case{500, 5, 30, 25, 5, false, false}, Case{500, 5, 30, 25, 0, false, true}}) {
+        RunLua("local country = StandInCountry({ ic = 10, stock = " + std::to_string(c.stock) + ", balance = " +
+               std::to_string(c.balance) + ", income = " + std::to_string(c.income) + ", expense = " +
+               std::to_string(c.expense) + ", sent = " + std::to_string(c.sent) + " })\n"
+               "runsLow = tostring(ResourceRunsLow(country, IndustryResources[2]))\n"
+               "wanted = ResourceWanted(country, IndustryResources[2])");
+        EXPECT_EQ(LuaText("runsLow"), c.runsLow ? "true" : "false") << c.balance << " " << c.income << " " << c.sent;
+        EXPECT_EQ(LuaNumber("wanted"), c.wanted ? 20 : 0) << c.stock << " " << c.expense << " " << c.sent;
     }
 }
 

@@ -354,18 +354,20 @@ TEST_F(MinistersTest, TheSampleForeignMinisterSellsAGrowingStockItHoldsAYearOf)
     }
 }
 
-// A trade costs a point of influence, Hungary's alignment with Germany
-// five: with four points and its stocks of metal, energy and rare materials
-// emptied Hungary proposes no trade, so that it gathers what the alignment
-// asks, while Spain, whose leaning names no step, trades for its lack.
+// A trade costs a point of influence, Germany's pact with the Soviet Union
+// ten: with four points, money to pay and its stocks of metal, energy and
+// rare materials emptied Germany proposes no trade, so that it gathers what
+// the pact asks, while Spain, whose leaning names no step, trades for its
+// lack.
 TEST_F(MinistersTest, TheSampleForeignMinisterHoldsItsTradesBackWhileAStepWaitsForInfluence)
 {
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 3)));
     CCommandWatch watch;
-    for (const auto& [tag, trades] : {std::pair{"HUN", false}, {"SPA", true}}) {
+    for (const auto& [tag, trades] : {std::pair{"GER", false}, {"SPA", true}}) {
         CCountry& country = *LookupCountryTag(tag).GetCountry();
         for (const int goods : {kGoodsMetal, kGoodsEnergy, kGoodsRareMaterials})
             country.GetPool()->Set(goods, CFixedPoint());
+        country.GetPool()->Set(kGoodsMoney, CFixedPoint(9000));
         country.ChangeDiplomaticInfluence(CFixedPoint(4) - country.GetDiplomaticInfluence());
         watch.TakePosted();
         NextDay();

@@ -21,6 +21,12 @@ void RunForAllCountries(TStep step)
         step(*database.GetCountry(index));
 }
 
+// A total's sources in an array whose room its clear keeps, rather than a
+// list's node for each made and freed again (the first country sums 2,002):
+// medians of three runs, two rounds in turn at a load average of 6, 0.32 and
+// 0.45 ms before, 0.25 and 0.23 ms after; BM_MarkedModifierTotals 79 and
+// 119 us before, 38 and 45 us after; BM_DailyModifierTotals 5.8 and 7.8 ms
+// before, 6.2 and 8.6 ms after, within the noise.
 void BM_AllCountriesModifierRebuild(benchmark::State& state)
 {
     GetCountryWorld();

@@ -63,6 +63,19 @@ void PlayDays(benchmark::State& state, int days)
 // through a name handed from a finished item to its unit (213,049 names
 // rendered in the year before, 8,011 after) and the game's objects, tags
 // and fixed-point values went to Lua without finalisers or heap holders.
+// Six runs side by side at a load average of 8 to 12: 6.7 to 9.7 s (median
+// 8.4 s, 44 game days a second) before, 5.7 to 9.5 s (median 8.0 s, 46)
+// after the Lua objects found their members through their class's table
+// rather than a call into luabind, their classes and dynamic types in one
+// C++ table of the state, a country's leaning was filled once and the
+// politics minister read its sliders once. The machine's load swamps that;
+// the instructions of the first 30 days as callgrind counts them do not:
+// 2,159 million before, 1,993 million after (the ministers' 754 and 588).
+// The dynamic types met unregistered kept with the id luabind gave them, and
+// the binding's tables found through the words of the state's memory rather
+// than the registry: 1,927 million (the ministers' 521); six runs side by
+// side at a load average of 7 to 9, 6.2 to 8.6 s (median 7.4 s, 50 game days
+// a second) before all of this, 4.6 to 7.3 s (median 5.3 s, 68) after.
 void BM_SampleWorldGameYear(benchmark::State& state)
 {
     const CLoadedSampleWorld world;
@@ -89,6 +102,19 @@ BENCHMARK(BM_SampleWorldGameYear)->Unit(benchmark::kMillisecond);
 // 1.5 % and 1.8 % (it waits on the brigades); the week 4.45 s and 4.49 s,
 // the year, two runs side by side at a load average of 13 to 20, 203 and
 // 217 s before, 225 and 200 s after: all within the noise.
+// Every division's hourly organisation and every province's hourly mud read
+// three infrastructure totals of the province, which lie apart from it;
+// the province now keeps the infrastructure each time its totals change. By
+// the year's profile those reads were 9 % of it (CModifier::GetValue 7.4 %,
+// the prefetch of the totals 2 %). Side by side at a load average of 12 to
+// 22, the year took 175 s before, 153 s after; the week, three runs of each
+// taken in turn at a load average of 17 to 19, 4.0 to 4.4 s of processor
+// time before, 3.5 to 3.8 s after. The modifier totals' sources then went
+// to an array whose room a clear keeps (countrysteps_bench.cpp): the week,
+// three runs of each in turn at a load average of 9, 3.9 to 4.0 s before,
+// 3.1 to 3.7 s after; the year, three runs side by side at a load average
+// of 9 to 13, 181 s on main, 154 s with the kept infrastructure, 156 s with
+// both: the sources' array is within the year's noise.
 void PlayGeneratedWorld(benchmark::State& state, int days)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));
@@ -141,6 +167,19 @@ void LoadGeneratedWorldSave(benchmark::State& state, const CString& path)
 // before, 337-427 after, with arrays then doubling): within the machine's
 // noise. Arrays growing by half, as the containers' rules ask, are about 5 %
 // of the load; allocation is still about a sixth.
+// Reading the save once would have to put the running game back when the
+// save proves faulty: writing the generated week's game into memory takes
+// 55 ms, less than the check (about 44 % of the load), but the running game
+// holds more than its save (a scenario's history not yet handed over, the AI
+// and derived state of a game in play), and the single read with the reset
+// alone is still about 56 % of today's load, so the check stays. Scratch
+// provinces without intel levels, a country's used names dropped before its
+// units, the spy lists read as numbers and the intel levels filled whole: by
+// the week's profile the scratch intel levels 1.2 -> 0.1 %, the units' name
+// searches 1.9 -> 0.7 %, the spy lists 5.3 -> 3.5 %, the intel resets 0.9 ->
+// 0.3 %. Side by side at load 9 to 20, medians of 8 to 10 runs: the year 248
+// and 320 ms before, 258 and 305 ms after; the week 196 and 253 ms before,
+// 187 and 192 ms after: within the machine's noise.
 void BM_GeneratedWorldYearSaveLoad(benchmark::State& state)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));

@@ -108,7 +108,13 @@ void BM_LuaCountryReferenceGetter(benchmark::State& state)
 BENCHMARK(BM_LuaCountryReferenceGetter);
 
 // Each minister's tick, its Lua function included, once on a new day; what
-// they post runs outside the measure.
+// they post runs outside the measure. Three runs side by side at a load
+// average of 10 to 11: 3.8 to 4.4 ms before, 3.6 ms after objects found their
+// members through their class's table, a country's leaning was filled once
+// and the politics minister read its sliders once; at a load average of 6 to
+// 7, 2.4 to 2.7 ms before, 1.5 to 3.0 ms (median 1.7) once the binding also
+// kept the dynamic types met unregistered and found its own tables through
+// the words of the state's memory.
 void BM_MinisterDayOfAllAICountries(benchmark::State& state)
 {
     CAIScriptWorld world;

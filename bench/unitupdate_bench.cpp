@@ -113,6 +113,12 @@ void RunForEveryCountry(benchmark::State& state, TStep step)
     }
 }
 
+// The province's kept infrastructure, which each division's organisation
+// reads, in place of three of its totals: medians of three runs, two rounds
+// in turn at a load average of 16 to 18, 16.0 and 12.9 ms of processor time
+// before, 15.0 and 14.1 ms after, within the noise: these provinces' totals
+// were made in one go and lie in order, where a played game's do not
+// (headlessgame_bench.cpp).
 void BM_HourlyUnitUpdate(benchmark::State& state)
 {
     RunForEveryCountry(state, [](const CCountry& country) { RunHourlyUnitUpdates(country.GetUnits()); });

@@ -80,6 +80,10 @@ private:
     fs::path m_previous;
 };
 
+// The mud reading the province's kept infrastructure rather than three of its
+// totals: medians of three runs, two rounds in turn at a load average of 9
+// to 11, 0.89 and 1.25 ms before, 0.82 and 1.04 ms after; the warm-up below
+// 157 and 185 ms before, 129 and 151 ms after.
 void BM_WeatherHour(benchmark::State& state)
 {
     const CWeatherWorld world;

@@ -120,15 +120,24 @@ local leanings = {
 	},
 }
 
+-- The leanings filled from the default, by tag, each made when first asked
+-- for: they follow from the tables above alone, and ministers only read them.
+local filled = {}
+
 -- The leaning of the country of the tag, the default filling what it leaves.
 function GetLeaning(tag)
-	local own = leanings[tag:GetTag()] or {}
-	local leaning = {}
-	for key, value in pairs(default) do
-		leaning[key] = own[key] or value
-	end
-	for key, value in pairs(own) do
-		leaning[key] = value
+	local letters = tag:GetTag()
+	local leaning = filled[letters]
+	if leaning == nil then
+		local own = leanings[letters] or {}
+		leaning = {}
+		for key, value in pairs(default) do
+			leaning[key] = own[key] or value
+		end
+		for key, value in pairs(own) do
+			leaning[key] = value
+		end
+		filled[letters] = leaning
 	end
 	return leaning
 end

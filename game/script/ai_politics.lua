@@ -98,10 +98,11 @@ end
 
 local function SetSliders(ai, tag, country, leaning)
 	local production = function(i) return country:GetProductionDistributionAt(i) end
-	local investment = ShareForDissent(country, leaning.investment or CurrentShares(5, production),
-		leaning.investment ~= nil)
+	local current = leaning.investment == nil and CurrentShares(5, production)
+	local investment = ShareForDissent(country, leaning.investment or current, leaning.investment ~= nil)
 	investment = ShareForSupplies(country, investment)
-	if IsOff(investment, production) then
+	-- The sliders' own shares, left as they are, are off from none of them.
+	if investment ~= current and IsOff(investment, production) then
 		ai:Post(CChangeInvestmentCommand(tag, Shares(investment)))
 	end
 	if leaning.leadership

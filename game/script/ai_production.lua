@@ -22,10 +22,16 @@ local function RequestUnits(ai, leaning)
 	end
 end
 
--- Whether a finished unit of the type has somewhere to be placed: a ship
--- waits for a naval base of the country's, for ever once none is left.
+-- Whether a finished unit of the type has somewhere to be placed; one that
+-- has not waits on the deployment queue until the country has. A ship goes
+-- only into a port of the capital's own area; an air wing only onto an air
+-- base in it, and the scripts see no province's area, so any air base of
+-- the country's stands for one there.
 local function CanPlace(country, type)
-	return not type:IsShip() or country:GetNavalBases()() ~= nil
+	if type:IsShip() then
+		return country:GetNumOfPorts() > 0
+	end
+	return type:IsRegiment() or country:GetAirBases()() ~= nil
 end
 
 -- The most wanted type that the country can place.

@@ -1,5 +1,7 @@
 #include "morvanelib/lua/luablockpool.h"
 
+#include <lua.hpp>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +21,14 @@ void* CLuaBlockPool::Allocate(void* pool, void* block, std::size_t oldSize, std:
     if (self->m_blocksOut == 0)
         delete self;
     return result;
+}
+
+void** CLuaBlockPool::FindStateWords(lua_State* state)
+{
+    void* pool = nullptr;
+    if (lua_getallocf(state, &pool) != &Allocate || pool == nullptr)
+        return nullptr;
+    return static_cast<CLuaBlockPool*>(pool)->m_stateWords;
 }
 
 void* CLuaBlockPool::Resize(void* block, std::size_t oldSize, std::size_t newSize)

@@ -16,6 +16,8 @@
 //
 // The pool goes with the last block it handed out: a state's own block is
 // freed last when it closes, so lua_close leaves nothing behind.
+struct lua_State;
+
 class CLuaBlockPool
 {
 public:
@@ -28,6 +30,12 @@ public:
 
     // Lua's allocation function (lua_Alloc) with a pool as its user data.
     static void* Allocate(void* pool, void* block, std::size_t oldSize, std::size_t newSize);
+
+    // Words that the code binding classes to the state keeps of it, reached
+    // from the state without a lookup in its registry; null for a state whose
+    // memory is no pool's. They start null and go with the state.
+    static constexpr int kStateWords = 2;
+    static void** FindStateWords(lua_State* state);
 
 private:
     struct CFreeSlot
@@ -61,4 +69,5 @@ private:
     char* m_cursor = nullptr;
     char* m_chunkEnd = nullptr;
     std::size_t m_blocksOut = 0;
+    void* m_stateWords[kStateWords] = {};
 };

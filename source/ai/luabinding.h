@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 #include <luabind/luabind.hpp>
@@ -93,6 +94,15 @@ template <class T>
 struct CLastingObjectsKey
 {
     static constexpr char key = 0;
+};
+
+// What the glue keeps in the words of a state's memory (CLuaBlockPool's
+// FindStateWords): its classes for objects without a finaliser, and the
+// index of the running call's lasting objects.
+enum EStateWord
+{
+    kStateWordClassEntries,
+    kStateWordLastingObjects
 };
 
 // The bytes for the holder inside luabind's object: its allocate takes the
@@ -186,6 +196,30 @@ private:
     luabind::detail::class_id m_dynamicClass;
 };
 
+// The id luabind gave the type in the state earlier while it still holds,
+// else luabind's unknown_class.
+luabind::detail::class_id FindDynamicClass(lua_State* state, const std::type_info& type);
+// Keeps the id luabind gave the type for later objects.
+void KeepDynamicClass(lua_State* state, const std::type_info& type, luabind::detail::class_id id);
+
+// The class id of the object's dynamic type, as luabind finds it, but
+// without comparing type names each time.
+template <class T>
+luabind::detail::class_id GetDynamicClass(lua_State* state, T* object)
+{
+    using namespace luabind::detail;
+    if constexpr (std::is_polymorphic_v<T>) {
+        const std::type_info& type = typeid(*object);
+        class_id id = FindDynamicClass(state, type);
+        if (id == unknown_class) {
+            id = get_dynamic_class(state, object).first;
+            KeepDynamicClass(state, type, id);
+        }
+        return id;
+    } else
+        return get_dynamic_class(state, object).first;
+}
+
 // Pushes a new Lua object that refers to the game's object, of the class of
 // its dynamic type as luabind makes one: Lua frees it as it frees a string.
 template <class T>
@@ -193,7 +227,7 @@ void PushGameReference(lua_State* state, T* object)
 {
     using namespace luabind::detail;
     static_assert(sizeof(CReferenceHolder<T>) <= kInstanceHolderBytes);
-    const class_id dynamicClass = get_dynamic_class(state, object).first;
+    const class_id dynamicClass = GetDynamicClass(state, object);
     object_rep* instance = PushInstanceWithoutFinaliser(state, dynamicClass);
     if (instance == nullptr)
         instance = PushInstanceWithoutFinaliser(state, registered_class<T>::id);

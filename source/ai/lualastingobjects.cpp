@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <new>
 
+#include "morvanelib/lua/luablockpool.h"
 #include "morvanelib/lua/luainterface.h"
 #include "source/ai/luabinding.h"
 
@@ -31,6 +32,8 @@ struct CLastingObjectIndex
         int slot;
     };
 
+    // The registry's reference of the slot table.
+    int slotTable = LUA_NOREF;
     unsigned int callSerial = 0;
     std::uint64_t generation = 0;
     int slotsUsed = 0;
@@ -69,14 +72,17 @@ const char kSlotTableKey = 0;
 void MakeSlotTable(lua_State* state)
 {
     lua_createtable(state, kFirstSlot + kSlotCount, 0);
-    new (lua_newuserdata(state, sizeof(CLastingObjectIndex))) CLastingObjectIndex();
+    auto* index = new (lua_newuserdata(state, sizeof(CLastingObjectIndex))) CLastingObjectIndex();
     lua_rawseti(state, -2, kIndexIndex);
     lua_pushvalue(state, -1);
     lua_rawsetp(state, LUA_REGISTRYINDEX, &kSlotTableKey);
+    lua_pushvalue(state, -1);
+    index->slotTable = luaL_ref(state, LUA_REGISTRYINDEX);
 }
 
-// Pushes the slot table and answers its index, following the running call.
-CLastingObjectIndex& PushSlotTable(lua_State* state)
+// The slot table's index, found through the registry; the state's memory
+// keeps where it is.
+CLastingObjectIndex& FindSlotTableIndex(lua_State* state, void** words)
 {
     lua_rawgetp(state, LUA_REGISTRYINDEX, &kSlotTableKey);
     if (lua_isnil(state, -1)) {
@@ -85,7 +91,20 @@ CLastingObjectIndex& PushSlotTable(lua_State* state)
     }
     lua_rawgeti(state, -1, kIndexIndex);
     auto* index = static_cast<CLastingObjectIndex*>(lua_touserdata(state, -1));
-    lua_pop(state, 1);
+    lua_pop(state, 2);
+    if (words != nullptr)
+        words[kStateWordLastingObjects] = index;
+    return *index;
+}
+
+// Pushes the slot table and answers its index, following the running call.
+CLastingObjectIndex& PushSlotTable(lua_State* state)
+{
+    void** words = CLuaBlockPool::FindStateWords(state);
+    auto* index = words ? static_cast<CLastingObjectIndex*>(words[kStateWordLastingObjects]) : nullptr;
+    if (index == nullptr)
+        index = &FindSlotTableIndex(state, words);
+    lua_rawgeti(state, LUA_REGISTRYINDEX, index->slotTable);
     index->FollowCall(GetLuaCallSerial());
     return *index;
 }

@@ -126,9 +126,6 @@ void CCountry::DeleteOwnedRecords()
     m_productionQueue.DeleteAll();
     m_modifierList.DeleteAll();
     m_removeFow.DeleteAll();
-    m_usedNames.ForEach([](CString* name) { delete name; });
-    m_usedNames.RemoveAll();
-    m_nameSearchStarts.Clear();
 }
 
 void CCountry::DeleteLeaders()
@@ -139,8 +136,13 @@ void CCountry::DeleteLeaders()
     m_leaders.DeleteAll();
 }
 
+// The used names, the production's too, go first: no unit then searches
+// them for its own as it leaves.
 void CCountry::DeleteUnits()
 {
+    m_usedNames.ForEach([](CString* name) { delete name; });
+    m_usedNames.RemoveAll();
+    m_nameSearchStarts.Clear();
     m_units.DeleteAll();
 }
 

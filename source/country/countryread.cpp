@@ -57,6 +57,18 @@ std::unique_ptr<TItem> MakeQueuedItem(const CCountryTag& tag)
     return item;
 }
 
+// Value i goes to record i; values beyond the records are dropped.
+template <typename TValue, typename TSet>
+void SetEachSpyRecord(CArray<CSpyPresence>& records, const CArray<TValue>& values, TSet set)
+{
+    const int count = std::min(values.GetSize(), records.GetSize());
+    for (int index = 0; index < count; ++index) {
+        CSpyPresence record = records.GetAt(index);
+        set(record, values.GetAt(index));
+        records.SetAt(index, record);
+    }
+}
+
 // A leader that no history holds is one a command made, which its block
 // gives whole. A block without a name or a rank, or with an id of its own,
 // is reported and left out, as is a number no leader may take.
@@ -338,25 +350,29 @@ void CCountry::ReadHistoricalFriends(CTokenReader& reader)
         m_historicalFriends.AddTail(LookupCountryTag(name));
 }
 
-// Value i of a list goes to the espionage record of tag index i.
+// Value i of a list goes to the espionage record of tag index i. The
+// numbers are read as numbers: a list of one per country, in every
+// country's block, is too many texts to make and take apart again.
 void CCountry::ReadSpyField(CTokenReader& reader, int key)
 {
-    CArray<CString> values;
-    reader.ReadStringList(values);
-    const int count = std::min(values.GetSize(), m_spyPresence.GetSize());
-    for (int index = 0; index < count; ++index) {
-        CSpyPresence record = m_spyPresence.GetAt(index);
-        CToken value;
-        value.SetString(values.GetAt(index));
-        if (key == kKeywordSpyPriority)
-            record.SetPriority(value.GetInt());
-        else if (key == kKeywordSpyMission)
-            record.SetMission(value.GetInt());
-        else if (key == kKeywordSpyAllocation)
-            record.SetLevel(value.GetFixedPoint());
-        else
-            record.SetDate(CKovDate(values.GetAt(index)));
-        m_spyPresence.SetAt(index, record);
+    if (key == kKeywordSpyDate) {
+        CArray<CString> dates;
+        reader.ReadStringList(dates);
+        SetEachSpyRecord(m_spyPresence, dates, [](CSpyPresence& record, const CString& date) { record.SetDate(CKovDate(date)); });
+    } else if (key == kKeywordSpyAllocation) {
+        CArray<CFixedPoint> levels;
+        reader.ReadFixedPointVectorAppend(levels);
+        SetEachSpyRecord(m_spyPresence, levels, [](CSpyPresence& record, CFixedPoint level) { record.SetLevel(level); });
+    } else {
+        CArray<int> values;
+        reader.ReadIntVectorAppend(values);
+        const bool priority = key == kKeywordSpyPriority;
+        SetEachSpyRecord(m_spyPresence, values, [priority](CSpyPresence& record, int value) {
+            if (priority)
+                record.SetPriority(value);
+            else
+                record.SetMission(value);
+        });
     }
 }
 

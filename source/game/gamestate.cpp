@@ -98,6 +98,15 @@ void LogLoadFailure(const CString& name, const CString& problem)
         << "Failed to load save file " << name << ": " << problem.Trim() << "\n";
 }
 
+// The check passes over the saved intel levels: a scratch province keeps
+// none, which every reader of them takes for the lowest.
+class CScratchProvince : public CProvince
+{
+public:
+    using CProvince::CProvince;
+    void InitIntelLevels() override {}
+};
+
 // A game state that reads a save into scratch copies of the world, so that
 // the running game is not touched until the save has proved sound.
 class CSaveGameCheck : public CGameState
@@ -124,7 +133,7 @@ public:
     {
         if (!province)
             return nullptr;
-        auto copy = std::make_unique<CProvince>(province->GetId(), CProvince::kLeavesWorld);
+        std::unique_ptr<CProvince> copy = std::make_unique<CScratchProvince>(province->GetId(), CProvince::kLeavesWorld);
         if (const CPort* port = province->GetPort())
             copy->CreatePort(port->GetSeaZone());
         return copy;

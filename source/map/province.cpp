@@ -70,6 +70,7 @@ CProvince::CProvince(int id, EWorldUse worldUse)
       m_navalBase(std::make_unique<CUnitBaseProvince>(this)), m_id(id), m_worldUse(worldUse), m_history(this)
 {
     Reset();
+    RefreshInfrastructure();
 }
 
 CProvinceTemplate* CProvince::GetChangeableTemplate() const
@@ -176,6 +177,7 @@ void CProvince::CreateBuildings()
 void CProvince::ClearModifierTotals()
 {
     m_modifiers.Clear();
+    RefreshInfrastructure();
 }
 
 void CProvince::WriteFields(CTokenWriter& writer)
@@ -366,8 +368,12 @@ void CProvince::ApplySavedIntelLevels()
     if (m_savedIntelLevels.IsEmpty())
         return;
     m_intelResetLevel = -1;
-    for (int index = 0; index < m_intelLevels.GetSize(); ++index)
-        m_intelLevels.SetAt(index, index < m_savedIntelLevels.GetLength() ? m_savedIntelLevels.GetAt(index) - '0' : 0);
+    const int count = m_intelLevels.GetSize();
+    const int saved = std::min(count, m_savedIntelLevels.GetLength());
+    m_intelLevels.RemoveAll();
+    for (int index = 0; index < saved; ++index)
+        m_intelLevels.Add(m_savedIntelLevels.GetAt(index) - '0');
+    m_intelLevels.SetSize(count, 0);
 }
 
 // A modifier whose name the static modifiers no longer hold is dropped.
@@ -617,8 +623,9 @@ void CProvince::ResetIntelLevels()
         for (const int index : m_raisedIntelLevels)
             m_intelLevels.SetAt(index, level);
     } else {
-        for (int index = 0; index < m_intelLevels.GetSize(); ++index)
-            m_intelLevels.SetAt(index, level);
+        const int count = m_intelLevels.GetSize();
+        m_intelLevels.RemoveAll();
+        m_intelLevels.SetSize(count, level);
         m_intelResetLevel = level;
     }
     m_raisedIntelLevels.clear();

@@ -322,7 +322,9 @@ public:
     CFixedPoint GetRevoltRisk() const;
     CFixedPoint GetLocalSuppression() const;
     CFixedPoint GetSuppression() const;
-    CFixedPoint GetInfrastructure() const;
+    // Asked for every hour of every division and of the weather: kept from
+    // the totals each time they change.
+    CFixedPoint GetInfrastructure() const { return m_infrastructure; }
     CFixedPoint GetSupplyThroughput() const;
     CFixedPoint GetSupplyTax() const;
     // The day's demand of the units that draw their supplies here, as
@@ -419,6 +421,8 @@ private:
     bool HasNeighbour(bool skipImpassable, TTest test) const;
     bool HasNeighbourWithSameController() const;
     void AddBuildingsToTotals();
+    CFixedPoint ComputeInfrastructure() const;
+    void RefreshInfrastructure();
     void AddModifier(CModifier* modifier);
     void AddNamedModifier(int slot);
     // A copy of a named modifier scaled for this province, kept until the
@@ -445,6 +449,7 @@ private:
     int m_pressureDistance = kNoPressureDistance;
     const CWeatherFront* m_weatherFront = nullptr;
     int m_points = 0;
+    CFixedPoint m_infrastructure;
     CWeather m_weather;
     CString m_weatherGraphic;
     CProvinceModifier m_modifiers;

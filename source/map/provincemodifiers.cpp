@@ -28,7 +28,8 @@ CStaticModifier* Named(EStaticModifierSlot slot)
 CStaticModifier* FreeCopy(const CList<CStaticModifier*>& copies, const CModifier& totals)
 {
     for (const auto* node = copies.GetHead(); node; node = node->next) {
-        if (!totals.GetSources().Contains(node->value))
+        const CArray<const CModifier*>& sources = totals.GetSources();
+        if (std::find(sources.begin(), sources.end(), node->value) == sources.end())
             return node->value;
     }
     return nullptr;
@@ -80,12 +81,20 @@ void CProvince::AddBuildingsToTotals()
         building->value = building->GetBuilding()->value * building->GetLevel();
         m_modifiers.AddValue(*building);
     }
+    RefreshInfrastructure();
+}
+
+void CProvince::RefreshInfrastructure()
+{
+    m_infrastructure = ComputeInfrastructure();
 }
 
 void CProvince::AddModifier(CModifier* modifier)
 {
-    if (modifier)
-        m_modifiers.AddSource(modifier);
+    if (!modifier)
+        return;
+    m_modifiers.AddSource(modifier);
+    RefreshInfrastructure();
 }
 
 void CProvince::AddNamedModifier(int slot)
@@ -107,7 +116,7 @@ void CProvince::AddScaledCopy(int slot, CFixedPoint scale)
     }
     *copy = *named;
     copy->Scale(scale);
-    m_modifiers.AddSource(copy);
+    AddModifier(copy);
 }
 
 // A province away from the acting capital of its controller, in another area
@@ -149,6 +158,7 @@ void CProvince::AddTimedModifiersToTotals()
 {
     CCurrentGameState& state = GetCurrentGameState();
     state.NoteTimedModifierExpiry(AddUnexpiredTimedModifiers(m_timedModifiers, state.GetDate(), m_modifiers));
+    RefreshInfrastructure();
 }
 
 void CProvince::UpdateRadarLevel()

@@ -180,7 +180,7 @@ CFixedPoint CProvince::GetSuppression() const
     return suppression;
 }
 
-CFixedPoint CProvince::GetInfrastructure() const
+CFixedPoint CProvince::ComputeInfrastructure() const
 {
     const CFixedPoint infrastructure =
         GetModifierTotal(kModifierInfrastructure)

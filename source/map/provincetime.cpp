@@ -8,7 +8,6 @@
 #include "source/map/climateclock.h"
 #include "source/map/map.h"
 #include "source/map/provincetemplate.h"
-#include "source/modifiers/modifiertype.h"
 
 namespace {
 
@@ -85,13 +84,10 @@ void CProvince::PrefetchHourlyLines() const
     PrefetchRange(this, &m_modifiers + 1);
 }
 
-// The template's first line holds its climate, terrain and position; the
-// weather's mud reads the infrastructure totals.
+// The template's first line holds its climate, terrain and position.
 void CProvince::PrefetchHourlyReferences() const
 {
     Prefetch(m_template);
-    m_modifiers.PrefetchValue(kModifierInfrastructure);
-    m_modifiers.PrefetchValue(kModifierGlobalInfrastructure);
 }
 
 void CProvince::PrefetchDailyLines() const

@@ -9,7 +9,6 @@
 #include "source/map/provincetemplate.h"
 #include "source/map/terrain.h"
 #include "source/map/weatherconstants.h"
-#include "source/modifiers/modifiertype.h"
 
 const CString kWeatherThunderstorm = "weather_thunderstorm";
 const CString kWeatherSnowStorm = "weather_snow_storm";
@@ -161,10 +160,7 @@ void CWeather::Precipitate(bool isLand)
 // Roads drain the mud; rain and thawing frost make it.
 void CWeather::UpdateMud(const CProvince& province)
 {
-    const CFixedPoint infrastructure = province.GetModifierTotal(kModifierInfrastructure) *
-        (kOne + province.GetModifierTotal(kModifierLocalInfrastructure) +
-            province.GetModifierTotal(kModifierGlobalInfrastructure));
-    const CFixedPoint drain = ClampTo(infrastructure, Thousandths(10), kOne);
+    const CFixedPoint drain = province.GetInfrastructure();
     if (m_precipitation > Thousandths(500) || (m_frozen > kZero && m_temperature >= kZero))
         m_muddyness += (kOne - drain) * Thousandths(50);
     else

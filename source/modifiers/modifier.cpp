@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 
-#include "morvanelib/core/prefetch.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/common/breakdown.h"
@@ -133,12 +132,6 @@ CFixedPoint CModifier::GetValue(int typeIndex) const
     return m_values.GetAt(typeIndex).value;
 }
 
-void CModifier::PrefetchValue(int typeIndex) const
-{
-    if (typeIndex >= 0 && typeIndex < m_values.GetSize())
-        Prefetch(&m_values.GetAt(typeIndex));
-}
-
 void CModifier::AddValue(const CModifierEntry& entry)
 {
     if (!entry.type->IsValid())
@@ -176,7 +169,7 @@ void CModifier::AddSource(const CModifier* source)
         const CModifierEntry& entry = m_values.GetAt(index);
         SetValueAt(index, CModifierEntry(entry.value + source->m_values.GetAt(index).value, entry.type));
     });
-    m_sources.AddTail(source);
+    m_sources.Add(source);
 }
 
 CString CModifier::GetValueText(int typeIndex, CFixedPoint scale) const
@@ -188,12 +181,12 @@ CString CModifier::GetValueText(int typeIndex, CFixedPoint scale) const
 
 CString CModifier::GetValueBreakdown(int typeIndex, CFixedPoint scale) const
 {
-    if (m_sources.IsEmpty())
+    if (m_sources.GetSize() == 0)
         return GetValue(typeIndex).GetRaw() != 0 ? GetValueText(typeIndex, scale) : CString();
 
     CBreakdownText text;
-    for (auto* node = m_sources.GetHead(); node; node = node->next)
-        text.Append(node->value->GetValueBreakdown(typeIndex, scale));
+    for (const CModifier* source : m_sources)
+        text.Append(source->GetValueBreakdown(typeIndex, scale));
     return text.GetText();
 }
 

@@ -4,7 +4,6 @@
 
 #include "morvanelib/core/array.h"
 #include "morvanelib/core/fixedpoint.h"
-#include "morvanelib/core/list.h"
 #include "morvanelib/core/string.h"
 #include "morvanelib/tokens/persistent.h"
 
@@ -23,7 +22,10 @@ public:
 
 // One value per modifier type, plus the modifiers summed into it. A total is
 // rebuilt by Clear and adding its sources again; the sources are not owned
-// and must live until the next Clear.
+// and must live until the next Clear. They are an array, whose room a Clear
+// keeps: a national total counts every province its country controls, and a
+// list's node for each, freed and made again with every rebuild, cost more
+// than the sums.
 class CModifier : public CPersistent
 {
 public:
@@ -43,15 +45,13 @@ public:
     void Clear();
     // 0 for an index that names no type.
     CFixedPoint GetValue(int typeIndex) const;
-    // Asks for the value's line ahead of a read (morvanelib/core/prefetch.h).
-    void PrefetchValue(int typeIndex) const;
     void AddValue(const CModifierEntry& entry);
     void CopyValues(const CModifier& other);
     void Scale(CFixedPoint factor);
     void AddSource(const CModifier* source);
 
     int GetIcon() const { return m_icon; }
-    const CList<const CModifier*>& GetSources() const { return m_sources; }
+    const CArray<const CModifier*>& GetSources() const { return m_sources; }
 
     CString GetValueText(int typeIndex, CFixedPoint scale) const;
     CString GetValueBreakdown(int typeIndex, CFixedPoint scale) const;
@@ -66,7 +66,7 @@ private:
     template <typename TVisit>
     void ForEachWritten(TVisit visit) const;
 
-    CList<const CModifier*> m_sources;
+    CArray<const CModifier*> m_sources;
     CArray<CModifierEntry> m_values;
     // One bit per type, set once its value may differ from zero, so that the
     // daily sums, scales and clears touch the few types a modifier names

@@ -149,3 +149,30 @@ TEST(LuaBlockPoolStateTest, ScriptsMakeAndCollectObjects)
 }
 
 } // namespace
+
+// A state of the engine's has words of its own, null until set, which a
+// state made after it closed does not inherit; a state of another memory has
+// none.
+TEST(LuaBlockPoolStateTest, AStateOfAPoolHasWordsOfItsOwn)
+{
+    lua_State* first = NewLuaState();
+    lua_State* second = NewLuaState();
+    void** words = CLuaBlockPool::FindStateWords(first);
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(std::count(words, words + CLuaBlockPool::kStateWords, nullptr), CLuaBlockPool::kStateWords);
+    int held = 0;
+    words[0] = &held;
+    ASSERT_NE(CLuaBlockPool::FindStateWords(second), nullptr);
+    EXPECT_EQ(CLuaBlockPool::FindStateWords(second)[0], nullptr);
+    EXPECT_EQ(CLuaBlockPool::FindStateWords(first)[0], &held);
+    lua_close(first);
+    lua_close(second);
+
+    lua_State* later = NewLuaState();
+    EXPECT_EQ(CLuaBlockPool::FindStateWords(later)[0], nullptr);
+    lua_close(later);
+
+    lua_State* other = luaL_newstate();
+    EXPECT_EQ(CLuaBlockPool::FindStateWords(other), nullptr);
+    lua_close(other);
+}

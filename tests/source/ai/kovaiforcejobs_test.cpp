@@ -17,6 +17,8 @@ namespace
 
 using KovAIForceJobsTest = CKovAIJobsWorldTest;
 
+constexpr int kFleetLevel = 5;
+
 // A leader of the north's fleet, and a free one, of the skills; an assigned
 // one replaces the current only when rated 1.25 times as high.
 struct CLeaderCase
@@ -135,19 +137,21 @@ void PrintTo(const CDeploymentCase& c, std::ostream* out)
 class CDeploymentWorldTest : public CKovAIJobsWorldTest
 {
 protected:
-    // A division of two brigades of the type, waiting on Germany's queue.
-    void Finish(const char* type)
+    // A division (or, of a fleet's level, a fleet) of two brigades of the
+    // type, waiting on Germany's queue.
+    template <typename TUnit = CArmy>
+    void Finish(const char* type, int level = kDivisionLevel)
     {
-        auto division = std::make_unique<CArmy>();
-        division->AssignNewID();
-        division->SetOwner(Tag(kGer));
-        division->SetLevel(kDivisionLevel);
-        AddSubUnitOf(*division, Type(type));
-        AddSubUnitOf(*division, Type(type));
-        m_finished.push_back(division.get());
+        auto unit = std::make_unique<TUnit>();
+        unit->AssignNewID();
+        unit->SetOwner(Tag(kGer));
+        unit->SetLevel(level);
+        AddSubUnitOf(*unit, Type(type));
+        AddSubUnitOf(*unit, Type(type));
+        m_finished.push_back(unit.get());
         auto deployment = std::make_unique<CUnitDeployment>(Tag(kGer));
         deployment->AssignNewID();
-        deployment->SetUnit(std::move(division));
+        deployment->SetUnit(std::move(unit));
         Country(kGer).AddToDeploymentQueue(std::move(deployment));
     }
 
@@ -222,6 +226,24 @@ TEST_F(KovAIDeploymentProvinceTest, WithoutAReceiverInTheCapitalsAreaADivisionSt
     EXPECT_EQ(m_finished.front()->GetLocationProvince(), &Province(kMidfield));
     EXPECT_EQ(m_finished.front()->GetParent(), nullptr);
     EXPECT_EQ(CountChildren(*m_north.headquarters) + CountChildren(*m_south.headquarters), 0);
+}
+
+// A fleet stands only at a naval base of the capital's area: finished while
+// the area has none, it waits, looked at again each run, and the run after
+// the capital's port gets one places it there.
+TEST_F(KovAIDeploymentProvinceTest, AFleetWaitsForANavalBaseInTheCapitalsAreaAndIsPlacedThere)
+{
+    Country(kGer).SetCapital(kNorthcape);
+    Country(kGer).SetActingCapitalId(kNorthcape);
+    Finish<CNavy>("destroyer", kFleetLevel);
+    EXPECT_EQ(CountPosted([&] { m_ai->DeployUnits(); }), 0) << "no naval base";
+    EXPECT_EQ(CountPosted([&] { m_ai->DeployUnits(); }), 0) << "still none";
+
+    Province(kNorthcape).SetBuildingLevel(Building("naval_base"), CFixedPoint(1), true);
+    EXPECT_EQ(CountPosted([&] { m_ai->DeployUnits(); }), 1);
+    EXPECT_TRUE(Country(kGer).GetDeploymentQueue().IsEmpty());
+    ASSERT_EQ(m_finished.size(), 1u);
+    EXPECT_EQ(m_finished.front()->GetLocationProvince(), &Province(kNorthcape));
 }
 
 } // namespace

@@ -205,6 +205,29 @@ TEST_F(LuaAIScriptsTest, APreparedWarIsGivenUpOnceItIsFought)
     EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
 }
 
+// A leaning is the country's own entries over the default's, the same each
+// time it is asked for, whatever was asked for between.
+TEST_F(LuaAIScriptsTest, ALeaningIsTheCountrysOwnOverTheDefaultEachTime)
+{
+    CScriptState script;
+    ASSERT_EQ(luaL_dofile(script.Get(), "script/ai_leanings.lua"), LUA_OK);
+    const std::string describe = "local function Describe(letters)\n"
+                                 "  local entries = {}\n"
+                                 "  for key, value in pairs(GetLeaning(CCountryDataBase.GetTag(letters))) do\n"
+                                 "    entries[#entries + 1] = key .. '=' .. tostring(value)\n"
+                                 "  end\n"
+                                 "  table.sort(entries)\n"
+                                 "  return table.concat(entries, ' ')\n"
+                                 "end\n";
+    const std::string germany = script.Run(describe + "return Describe('GER')");
+    EXPECT_EQ(script.Run(describe + "Describe('ITA') Describe('SWI') return Describe('GER')"), germany);
+    EXPECT_EQ(script.Run("local germany = GetLeaning(CCountryDataBase.GetTag('GER'))\n"
+                         "local swiss = GetLeaning(CCountryDataBase.GetTag('SWI'))\n"
+                         "return germany.spyOn .. germany.building .. tostring(swiss.spyOn) .. swiss.building ..\n"
+                         "  swiss.units[1][1] .. germany.units[2][1]"),
+              "string FRAindustrynilindustryinfantry_brigadearmor_brigade");
+}
+
 // A peace cedes only the occupied provinces that carry a core of the other
 // side, so a claim that is no core of its claimant would be offered peace for
 // and never gained.

@@ -222,6 +222,7 @@ struct CTestTruck : CTestVehicle
 // Not registered: Lua sees it as the vehicle it is.
 struct CTestBus : CTestVehicle
 {
+    int GetSeats() const { return 40; }
 };
 
 CTestTruck g_truck;
@@ -255,6 +256,77 @@ TEST_F(LuaApiTest, AnObjectThatRefersToTheGamesIsOfItsOwnClassWithoutAFinaliser)
                              "for i = 1, 10000 do GetTestVehicle() end\n"
                              "collectgarbage() return collectgarbage('count') - before < 16";
     EXPECT_EQ(Run(made), "boolean true") << "freed by the collector";
+}
+
+// The class of an object's dynamic type is found again for each object: a
+// type met unregistered is of its own class once it is registered.
+TEST_F(LuaApiTest, AnObjectIsOfItsClassRegisteredAfterItsTypeWasMet)
+{
+    luabind::module(m_state)[(luabind::class_<CTestVehicle>("CTestVehicle").def("GetWheels", &CTestVehicle::GetWheels),
+                              luabind::def("GetTestBus", &GetTestBus))];
+    const std::string classOf = "local bus = GetTestBus() return bus:GetWheels() .. tostring(bus.GetWheels == nil)"
+                                " .. tostring(bus.GetSeats ~= nil)";
+    EXPECT_EQ(Run(classOf), "string 4falsefalse");
+    EXPECT_EQ(Run(classOf), "string 4falsefalse") << "again";
+    luabind::module(m_state)[luabind::class_<CTestBus, CTestVehicle>("CTestBus").def("GetSeats", &CTestBus::GetSeats)];
+    EXPECT_EQ(Run(classOf), "string 4falsetrue");
+    EXPECT_EQ(Run("return GetTestBus():GetSeats()"), "number 40");
+}
+
+// A vehicle whose wheels Lua reads as a property.
+struct CTestCart : CTestVehicle
+{
+};
+
+CTestCart g_cart;
+
+CTestVehicle* GetTestCart()
+{
+    return &g_cart;
+}
+
+// An object without a finaliser finds its members, the fields a script gave
+// it and a property as luabind's own object of the class does, before and
+// after the first field of its own; another object of the same game object
+// has none of them.
+TEST_F(LuaApiTest, AnObjectWithoutAFinaliserFindsMembersAndItsOwnFieldsAsLuabindsOwn)
+{
+    luabind::module(m_state)[(luabind::class_<CTestVehicle>("CTestVehicle").def("GetWheels", &CTestVehicle::GetWheels),
+                              luabind::class_<CTestTruck, CTestVehicle>("CTestTruck")
+                                  .def(luabind::constructor<>())
+                                  .def("GetLoad", &CTestTruck::GetLoad),
+                              luabind::class_<CTestCart, CTestVehicle>("CTestCart")
+                                  .def(luabind::constructor<>())
+                                  .property("wheels", &CTestCart::GetWheels),
+                              luabind::def("GetTestVehicle", &GetTestVehicle),
+                              luabind::def("GetTestCart", &GetTestCart))];
+    const std::string reads = "local function Reads(object)\n"
+                              "  local seen = { tostring(object.note), tostring(object.Missing) }\n"
+                              "  object.note = 7\n"
+                              "  object.GetWheels = function() return 3 end\n"
+                              "  seen[#seen + 1] = object.note .. object:GetWheels()\n"
+                              "  return table.concat(seen, ' ')\n"
+                              "end\n";
+    struct Case
+    {
+        const char* object;
+        const char* luabinds;
+    };
+    const Case cases[] = {
+        {"GetTestVehicle()", "CTestTruck()"},
+        {"GetTestCart()", "CTestCart()"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(reads + "return Reads(" + c.object + ")"), Run(reads + "return Reads(" + c.luabinds + ")"))
+            << c.object;
+        EXPECT_EQ(Run(reads + "local object = " + c.object + " Reads(object)\n" +
+                      "return tostring(" + c.object + ".note) .. " + c.object + ":GetWheels()"),
+                  "string nil4")
+            << c.object;
+    }
+    EXPECT_EQ(Run("return GetTestVehicle():GetLoad() .. GetTestCart().wheels"), "string 124");
+    EXPECT_EQ(Run("return type(debug.getmetatable(GetTestVehicle()).__index)"), "string table")
+        << "a class without properties finds its members through its table";
 }
 
 TEST_F(LuaApiTest, BadCallsReportTheScriptLineAndTheNextCallWorks)

@@ -541,26 +541,71 @@ TEST_F(MinistersTest, TheSampleProductionMinisterAsksForItsCountrysUnitsOnce)
     EXPECT_EQ(ai.GetReqProdQueue().GetHeadData().unit, GetSubUnitDataBase().GetSubUnit(CString("infantry_brigade")));
 }
 
-// A ship finished without a naval base of its country's would wait on the
-// deployment queue for ever: the most wanted type it can place is raised.
-TEST_F(MinistersTest, TheSampleProductionMinisterRaisesNoShipWithoutANavalBase)
+class SampleProductionTest : public MinistersTest
 {
-    CCountry& czechs = *LookupCountryTag("CZE").GetCountry();
-    ASSERT_TRUE(czechs.GetNavalBases().IsEmpty());
-    CKovAI& ai = *State().FindAI(czechs.GetCountryTag().GetIndex());
-    ai.GetReqProdQueue().RemoveAll();
-    ai.RequestSubUnit(GetSubUnitDataBase().GetSubUnit(CString("destroyer")), 9);
-    ai.RequestSubUnit(GetSubUnitDataBase().GetSubUnit(CString("infantry_brigade")), 5);
-    const int queued = czechs.GetProductionQueue().GetSize();
-    NextDay();
-    ai.GetProductionMinister()->Tick();
-    RunCommands();
-    ASSERT_EQ(czechs.GetProductionQueue().GetSize(), queued + 1);
-    const auto* raised = dynamic_cast<const CMilitaryConstruction*>(czechs.GetProductionQueue().GetTailData());
-    ASSERT_NE(raised, nullptr);
-    ASSERT_EQ(raised->GetBrigades().GetSize(), 1);
-    EXPECT_EQ(raised->GetBrigades().GetHeadData()->GetType(),
-              GetSubUnitDataBase().GetSubUnit(CString("infantry_brigade")));
+protected:
+    // The key of the one sub-unit type that the country's production
+    // minister raises when the type is wanted before an infantry brigade;
+    // empty when it raises no single brigade.
+    std::string RaisedOverInfantry(const char* tag, const char* wanted)
+    {
+        CCountry& country = *LookupCountryTag(tag).GetCountry();
+        CKovAI& ai = *State().FindAI(country.GetCountryTag().GetIndex());
+        ai.GetReqProdQueue().RemoveAll();
+        ai.RequestSubUnit(GetSubUnitDataBase().GetSubUnit(CString(wanted)), 9);
+        ai.RequestSubUnit(GetSubUnitDataBase().GetSubUnit(CString("infantry_brigade")), 5);
+        const int queued = country.GetProductionQueue().GetSize();
+        NextDay();
+        ai.GetProductionMinister()->Tick();
+        RunCommands();
+        const auto* raised = dynamic_cast<const CMilitaryConstruction*>(country.GetProductionQueue().GetTailData());
+        if (country.GetProductionQueue().GetSize() != queued + 1 || raised == nullptr ||
+            raised->GetBrigades().GetSize() != 1)
+            return std::string();
+        return raised->GetBrigades().GetHeadData()->GetType()->GetKey().GetString();
+    }
+
+    // Bulgaria takes every province of the country but the two, which the
+    // country keeps apart.
+    void KeepOnly(CCountry& country, int first, int second)
+    {
+        std::vector<int> taken;
+        for (const auto* node = country.GetControlledProvinces().GetHead(); node; node = node->next) {
+            if (node->value != first && node->value != second)
+                taken.push_back(node->value);
+        }
+        for (int id : taken)
+            State().GetProvince(id)->SetController(LookupCountryTag("BUL"), State().GetDate(), false, true);
+        country.UpdateRelationLists();
+    }
+};
+
+// A ship is placed only in a port of the capital's own area and an air wing
+// only on an air base there; one finished without such a place waits on the
+// deployment queue until the country has one, so the most wanted type it
+// can place is raised instead: Czechoslovakia has no naval base, Bulgaria
+// no air base, and Yugoslavia here holds its port cut off from its capital.
+TEST_F(SampleProductionTest, TheSampleProductionMinisterRaisesOnlyUnitsItCanPlace)
+{
+    constexpr int kBelgrade = 241;
+    constexpr int kSplit = 244;
+    CCountry& yugoslavia = *LookupCountryTag("YUG").GetCountry();
+    KeepOnly(yugoslavia, kBelgrade, kSplit);
+    ASSERT_NE(State().GetProvince(kSplit)->GetOwnerArea(), State().GetProvince(kBelgrade)->GetOwnerArea());
+    ASSERT_FALSE(yugoslavia.GetNavalBases().IsEmpty());
+    ASSERT_TRUE(LookupCountryTag("CZE").GetCountry()->GetNavalBases().IsEmpty());
+    ASSERT_TRUE(LookupCountryTag("BUL").GetCountry()->GetAirBases().IsEmpty());
+
+    struct Case
+    {
+        const char* country;
+        const char* wanted;
+        const char* raised;
+    };
+    for (const Case& c : {Case{"CZE", "destroyer", "infantry_brigade"}, Case{"YUG", "destroyer", "infantry_brigade"},
+                          Case{"BUL", "interceptor", "infantry_brigade"}, Case{"ITA", "destroyer", "destroyer"},
+                          Case{"GER", "interceptor", "interceptor"}})
+        EXPECT_EQ(RaisedOverInfantry(c.country, c.wanted), c.raised) << c.country << " " << c.wanted;
 }
 
 TEST_F(MinistersTest, AScriptWalksTheRequestsInFallingPriority)

@@ -29,9 +29,9 @@ CCountry& Country(const char* tag)
 std::vector<std::string> SourceNames(const CCountry& country)
 {
     std::vector<std::string> names;
-    for (const auto* node = country.GetGlobalModifier().GetSources().GetHead(); node; node = node->next) {
-        const auto* named = dynamic_cast<const CStaticModifier*>(node->value);
-        if (node->value->IsProvinceModifier())
+    for (const CModifier* source : country.GetGlobalModifier().GetSources()) {
+        const auto* named = dynamic_cast<const CStaticModifier*>(source);
+        if (source->IsProvinceModifier())
             names.emplace_back("province");
         else
             names.emplace_back(named ? named->GetKey().GetString() : "other");
@@ -42,8 +42,8 @@ std::vector<std::string> SourceNames(const CCountry& country)
 // The first source of the name; null when none has it.
 const CModifier* FindSource(const CCountry& country, const std::string& name)
 {
-    for (const auto* node = country.GetGlobalModifier().GetSources().GetHead(); node; node = node->next) {
-        const auto* named = dynamic_cast<const CStaticModifier*>(node->value);
+    for (const CModifier* source : country.GetGlobalModifier().GetSources()) {
+        const auto* named = dynamic_cast<const CStaticModifier*>(source);
         if (named && named->GetKey().GetString() == name)
             return named;
     }

@@ -98,15 +98,14 @@ TEST_F(GameStartSampleTest, ALoadedSaveStartsAsItWasSaved)
         game.SetUp(7);
         ASSERT_TRUE(game.RunUntil(CKovDate(1936, 1, 9, 7)));
         WriteSaveGame(GetCurrentGameState(), "save games/going.brel");
+        const std::string saved = ReadGameFile("save games/going.brel");
 
         ASSERT_TRUE(GetCurrentGameState().LoadSaveFile("save games/going.brel"));
         if (seedPosted)
             CSetRandomSeed(GetGlobalRandomSeed(), GetGlobalRandomCount()).Execute();
         game.Launch();
         WriteSaveGame(GetCurrentGameState(), "save games/launched.brel");
-        EXPECT_TRUE(SameSaves(ReadGameFile("save games/launched.brel"),
-                              WithConvoyStatusAsLoaded(ReadGameFile("save games/going.brel"))))
-            << seedPosted;
+        EXPECT_TRUE(SameSaves(ReadGameFile("save games/launched.brel"), WithConvoyStatusAsLoaded(saved))) << seedPosted;
         const CCountry& germany = *LookupCountryTag("GER").GetCountry();
         EXPECT_NE(GetCurrentGameState().FindAI(germany.GetCountryTag().GetIndex()), nullptr);
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -191,6 +193,43 @@ TEST_F(ProvinceModifiersTest, TimedModifiersExpireAfterTheirDate)
     EXPECT_FALSE(province.HasProvinceModifier(radar));
     EXPECT_EQ(province.GetModifierTotal(kModifierRadarLevel), CFixedPoint(1));
     EXPECT_EQ(Total(kWestmark, kModifierRadarLevel), CFixedPoint());
+}
+
+// The infrastructure the province keeps against the one its totals give, after
+// each change of the totals: buildings, timed and named modifiers, a clear.
+TEST_F(ProvinceModifiersTest, KeptInfrastructureFollowsEveryChangeOfTheTotals)
+{
+    GetCurrentGameState().SetDate(CKovDate(1936, 1, 1));
+    CProvince& province = Province(kWestmark);
+    const auto fromTotals = [&province] {
+        const CFixedPoint infrastructure = province.GetModifierTotal(kModifierInfrastructure)
+            * (CFixedPoint(1) + province.GetModifierTotal(kModifierLocalInfrastructure)
+                + province.GetModifierTotal(kModifierGlobalInfrastructure));
+        return std::clamp(infrastructure, CFixedPoint(0.01f), CFixedPoint(1));
+    };
+    const struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        CFixedPoint infrastructure;
+    } steps[] = {
+        {"new", [] {}, CFixedPoint(0.01f)},
+        {"roads", [&] { province.SetBuildingLevel(Building("roads"), CFixedPoint(4), true); }, CFixedPoint(0.8f)},
+        {"highways", [&] { province.AddTimedModifier("highways", 5); }, CFixedPoint(1)},
+        {"rubble", [&] { province.AddTimedModifier("rubble", 1); }, CFixedPoint(0.6f)},
+        {"rebuilt", [&] { province.RecalculateModifiers(); }, CFixedPoint(0.6f)},
+        {"expired", [&] {
+             GetCurrentGameState().SetDate(CKovDate(1936, 1, 3));
+             province.RecalculateModifiers();
+         }, CFixedPoint(1)},
+        {"cleared", [&] { province.ClearModifierTotals(); }, CFixedPoint(0.01f)},
+        {"roads lost", [&] { province.SetBuildingLevel(Building("roads"), CFixedPoint(1), true); }, CFixedPoint(0.25f)},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(province.GetInfrastructure(), fromTotals()) << step.what;
+        EXPECT_EQ(province.GetInfrastructure(), step.infrastructure) << step.what;
+    }
 }
 
 TEST_F(ProvinceModifiersTest, RadarLevelKeepsTheOwnersRadarList)

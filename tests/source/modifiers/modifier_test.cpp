@@ -204,7 +204,7 @@ TEST_F(Modifier, ClearKeepsTheIconAndTheSources)
     total.AddSource(&source);
     total.Clear();
     EXPECT_EQ(total.GetValue(kModifierAttrition).GetRaw(), 0);
-    EXPECT_TRUE(total.GetSources().IsEmpty());
+    EXPECT_EQ(total.GetSources().GetSize(), 0);
     EXPECT_EQ(total.GetIcon(), 4);
     EXPECT_EQ(source.GetValue(kModifierAttrition), Raw(1000));
 }

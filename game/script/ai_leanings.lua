@@ -54,6 +54,10 @@ local leanings = {
 		pact = "SOV",
 		influence = "AUS",
 		invite = "HUN",
+		-- Danzig, whose return it demanded of Poland; its war for it comes in
+		-- September 1939.
+		claims = { 116 },
+		peaceFrom = { year = 1940, month = 6 },
 	},
 	ITA = {
 		units = { { "infantry_brigade", 5 }, { "destroyer", 3 } },

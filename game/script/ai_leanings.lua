@@ -54,10 +54,12 @@ local leanings = {
 		pact = "SOV",
 		influence = "AUS",
 		invite = "HUN",
-		-- Danzig, whose return it demanded of Poland; its war for it comes in
-		-- September 1939.
-		claims = { 116 },
+		-- Danzig, Posen and the Corridor, which it lost to Poland in 1920 and
+		-- whose return it demanded; its war for them comes in September 1939.
+		-- From June 1940 it settles for those it holds.
+		claims = { 116, 206, 207 },
 		peaceFrom = { year = 1940, month = 6 },
+		settleFrom = { year = 1940, month = 6 },
 	},
 	ITA = {
 		units = { { "infantry_brigade", 5 }, { "destroyer", 3 } },

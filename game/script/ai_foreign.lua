@@ -17,7 +17,9 @@ local function TradesWith(tag, partner)
 end
 
 -- Proposes a daily amount of the goods for money, which the partner sends
--- when the amount is positive and the country when it is negative.
+-- when the amount is positive and the country when it is negative. The
+-- trades of the day's needs and surpluses weigh less (52 to 54) than the
+-- leaning's steps and offers, which a market always open would keep waiting.
 local function ProposeDailyTrade(minister, tag, partner, goods, amount, weight)
 	local action = CTradeAction(tag, partner)
 	action:SetTrading(CFixedPoint(amount), goods)
@@ -51,11 +53,20 @@ local function ProposeTrade(minister, tag, trade)
 	end
 end
 
+-- Whether the goods can go between the two, by land or between two usable
+-- ports, the partner sending when the sign is positive.
+local function CanTrade(tag, partner, goods, sign)
+	local action = CTradeAction(tag, partner)
+	action:SetTrading(CFixedPoint(sign), goods)
+	return action:IsConvoyPossible()
+end
+
 -- The country at peace with the country of the tag, and trading with it in
--- no other way, whose measure is largest and above 0, with that measure.
--- The measure goes before the rest of the test, which asks the engine more:
--- most countries have nothing to offer.
-local function BestPartner(tag, measure)
+-- no other way, that a trade of the goods can reach (the partner sending
+-- when the sign is positive), whose measure is largest and above 0, with
+-- that measure. The measure goes before the rest of the test, which asks
+-- the engine more: most countries have nothing to offer.
+local function BestPartner(tag, goods, sign, measure)
 	local best, bestValue = nil, 0
 	for country in CCurrentGameState.GetCountries() do
 		if country:GetNumberOfControlledProvinces() > 0 then
@@ -63,7 +74,7 @@ local function BestPartner(tag, measure)
 			if value > bestValue then
 				local other = country:GetCountryTag()
 				if not (other == tag) and not TradesWith(tag, other)
-					and not tag:GetCountry():GetRelation(other):HasWar() then
+					and not tag:GetCountry():GetRelation(other):HasWar() and CanTrade(tag, other, goods, sign) then
 					best, bestValue = other, value
 				end
 			end
@@ -72,52 +83,56 @@ local function BestPartner(tag, measure)
 	return best, bestValue
 end
 
--- A trade for the resource the country lacks most, from the country that
--- can spare most of it, for money: the daily amount its industry misses, up
--- to what a proposal may ask, what the seller spares in a day of its year
--- and what the country can pay.
+-- A trade for the resource the country lacks most of those another country
+-- can spare, from the country that spares most of it, for money: the daily
+-- amount its industry misses, up to what a proposal may ask, what the
+-- seller spares in a day of its year and what the country can pay. A lack
+-- that no one can fill gives way to the next.
 local function ProposeTradeForLack(minister, tag, country)
-	local wanted, most = nil, 0
+	local wanted, most, seller, spare = nil, 0, nil, 0
 	for _, resource in ipairs(IndustryResources) do
 		local shortfall = ResourceShortfall(country, resource)
 		if shortfall > most then
-			wanted, most = resource, shortfall
+			local partner, partnerSpare = BestPartner(tag, resource.goods, 1,
+				function(other) return ResourceSpare(other, resource) end)
+			if partner then
+				wanted, most, seller, spare = resource, shortfall, partner, partnerSpare
+			end
 		end
 	end
 	if wanted == nil then
 		return
 	end
-	local seller, spare = BestPartner(tag, function(other) return ResourceSpare(other, wanted) end)
-	local amount = seller and math.min(math.ceil(most), 25, math.ceil(spare / 365), Affordable(country, seller, wanted.goods))
-	if amount and amount > 0 then
-		ProposeDailyTrade(minister, tag, seller, wanted.goods, amount, 58)
+	local amount = math.min(math.ceil(most), 25, math.ceil(spare / 365), Affordable(country, seller, wanted.goods))
+	if amount > 0 then
+		ProposeDailyTrade(minister, tag, seller, wanted.goods, amount, 53)
 	end
 end
 
--- A resource of which the country holds five years of its whole industry's
--- use is offered for money to the country that misses most of it, the daily
--- amount that country's industry misses, up to what a proposal may ask and
--- the buyer can pay: the sellers' stocks go where industry waits for them,
+-- A resource of which the country holds a year of its whole industry's use
+-- and which still grows is offered for money, what the day adds to it, to
+-- the country that would take most of it and can pay, up to what a proposal
+-- may ask: the small producers' ores go to the industries that run on them,
 -- and their money buys what they lack in turn.
 local function OfferSurplus(minister, tag, country)
 	for _, resource in ipairs(IndustryResources) do
-		if ResourceHeld(country, resource, 5 * 365) then
-			local buyer, shortfall = BestPartner(tag, function(other) return ResourceShortfall(other, resource) end)
-			local amount = buyer and math.min(math.ceil(shortfall), 25, Affordable(buyer:GetCountry(), tag, resource.goods))
-			if amount and amount > 0 then
-				ProposeDailyTrade(minister, tag, buyer, resource.goods, -amount, 57)
+		local growth = country:GetDailyBalance(resource.goods):Get()
+		if growth > 0 and ResourceHeld(country, resource, 365) then
+			local buyer, taken = BestPartner(tag, resource.goods, -1, function(other)
+				return math.min(ResourceWanted(other, resource), Affordable(other, tag, resource.goods))
+			end)
+			if buyer then
+				ProposeDailyTrade(minister, tag, buyer, resource.goods, -math.min(math.ceil(growth), 25, taken), 52)
 				return
 			end
 		end
 	end
 end
 
--- The daily amount of the resource the route brings the country.
+-- The daily amount of the resource the route brings the country: what the
+-- other side sends.
 local function Received(route, tag, resource)
-	if route:GetFrom() == tag then
-		return route:GetTradedToOf(resource.goods):Get()
-	end
-	return route:GetTradedFromOf(resource.goods):Get()
+	return SentByRoute(route, route:GetFrom() == tag and route:GetTo() or route:GetFrom(), resource)
 end
 
 -- Whether the leaning names a trade with the partner.
@@ -148,12 +163,22 @@ local function StandsInactive(route)
 		and DayNumber(CCurrentGameState.GetCurrentDate()) - DayNumber(route:GetLastInactive()) >= 30
 end
 
--- Whether the route brings a resource of which the country holds a year of
--- its whole industry's use, so that a stock bought while it ran short would
--- go on growing.
+-- Whether the route sends a resource the country runs low on: sales that
+-- outgrow what it makes end one a day.
+local function SendsWhatRunsLow(route, tag, country)
+	for _, resource in ipairs(IndustryResources) do
+		if SentByRoute(route, tag, resource) > 0 and ResourceRunsLow(country, resource) then
+			return true
+		end
+	end
+	return false
+end
+
+-- Whether the route brings a resource the country takes no more of, so
+-- that a stock bought while it ran short would go on growing.
 local function BringsWhatIsHeld(route, tag, country)
 	for _, resource in ipairs(IndustryResources) do
-		if Received(route, tag, resource) > 0 and ResourceHeld(country, resource, 365) then
+		if Received(route, tag, resource) > 0 and ResourceWanted(country, resource) == 0 then
 			return true
 		end
 	end
@@ -162,19 +187,20 @@ end
 
 -- The first route to end is ended: one that stands inactive, or, but for
 -- the trades that either side's leaning names, one that brings what the
--- country holds.
+-- country holds or sends what it runs low on.
 local function EndTrades(minister, tag, country, leaning)
 	for other in country:GetTradePartners() do
 		local partner = other:GetCountryTag()
 		if not (partner == tag) then
 			for route in country:GetRelation(partner):GetTradeRoutes() do
 				if StandsInactive(route)
-					or (not LeaningsTrade(tag, leaning, partner) and BringsWhatIsHeld(route, tag, country)) then
+					or (not LeaningsTrade(tag, leaning, partner)
+						and (BringsWhatIsHeld(route, tag, country) or SendsWhatRunsLow(route, tag, country))) then
 					local action = CTradeAction(tag, partner)
 					action:SetRoute(route)
 					action:SetValue(false)
 					if action:IsSelectable() then
-						minister:Propose(action, 59 - minister:GetSpamPenalty(partner))
+						minister:Propose(action, 54 - minister:GetSpamPenalty(partner))
 					end
 					return
 				end
@@ -205,21 +231,21 @@ local function PlanWar(minister, tag, rival)
 	end
 end
 
--- Whether the country controls every one of its claims that the enemy owns,
--- and the enemy owns one: the peace cedes those and gives the rest of the
+-- How many of the country's claims the enemy owns, and how many of those
+-- the country controls: the peace cedes these and gives the rest of the
 -- enemy's land back.
-local function HoldsAllClaims(tag, enemy, claims)
-	local owned = false
+local function CountClaims(tag, enemy, claims)
+	local owned, held = 0, 0
 	for _, id in ipairs(claims) do
 		local province = CCurrentGameState.GetProvince(id)
 		if province ~= nil and province:GetOwner() == enemy then
-			if not (province:GetController() == tag) then
-				return false
+			owned = owned + 1
+			if province:GetController() == tag then
+				held = held + 1
 			end
-			owned = true
 		end
 	end
-	return owned
+	return owned, held
 end
 
 -- Whether the month (its month counted from 1) has come; the date counts
@@ -229,11 +255,23 @@ local function HasCome(month)
 	return today:GetYear() * 12 + today:GetMonthOfYear() + 1 >= month.year * 12 + month.month
 end
 
--- Peace with an enemy once the country holds all it claims of it.
-local function OfferPeace(minister, tag, claims)
+-- Whether the month, if the leaning names one, has come.
+local function HasComeOrUnnamed(month)
+	return month == nil or HasCome(month)
+end
+
+-- Peace with an enemy once the country holds all it claims of it, from the
+-- leaning's peaceFrom, or, from its settleFrom, any of them: a war that
+-- takes only part of the claims still ends in a peace that cedes that part.
+local function OfferPeace(minister, tag, leaning)
+	local whole, part = HasComeOrUnnamed(leaning.peaceFrom), leaning.settleFrom ~= nil and HasCome(leaning.settleFrom)
+	if not (whole or part) then
+		return
+	end
 	for enemy in tag:GetCountry():GetCurrentAtWarWith() do
 		local peace = CPeaceAction(tag, enemy)
-		if peace:IsSelectable() and HoldsAllClaims(tag, enemy, claims) then
+		local owned, held = CountClaims(tag, enemy, leaning.claims)
+		if held > 0 and ((whole and held == owned) or part) and peace:IsSelectable() then
 			minister:Propose(peace, 70)
 		end
 	end
@@ -285,6 +323,31 @@ local function TakeSteps(minister, tag, leaning)
 	end
 end
 
+-- The influence the day's trades leave while a step waits, as much as the
+-- dearest of the steps costs.
+local influenceForSteps = 10
+
+-- Whether a step the leaning names stands open but out of the country's
+-- reach while it holds no more influence than a step may ask: a trade or
+-- its end costs a point, and trades proposed whenever a point is there would
+-- keep a country from ever gathering what an alignment or a guarantee asks.
+-- Past that, a step that still waits waits for something else.
+local function StepWaits(tag, leaning)
+	if tag:GetCountry():GetDiplomaticInfluence():Get() >= influenceForSteps + 1 then
+		return false
+	end
+	for _, step in ipairs(steps) do
+		local other = leaning[step[1]]
+		if other then
+			local action = step[3](tag, CCountryDataBase.GetTag(other))
+			if action:IsValid() and not action:IsSelectable() then
+				return true
+			end
+		end
+	end
+	return false
+end
+
 function ForeignMinister_Tick(minister)
 	local tag = minister:GetCountryTag()
 	local leaning = GetLeaning(tag)
@@ -292,9 +355,11 @@ function ForeignMinister_Tick(minister)
 	for _, trade in ipairs(leaning.trades or {}) do
 		ProposeTrade(minister, tag, trade)
 	end
-	ProposeTradeForLack(minister, tag, tag:GetCountry())
-	OfferSurplus(minister, tag, tag:GetCountry())
-	EndTrades(minister, tag, tag:GetCountry(), leaning)
+	if not StepWaits(tag, leaning) then
+		ProposeTradeForLack(minister, tag, tag:GetCountry())
+		OfferSurplus(minister, tag, tag:GetCountry())
+		EndTrades(minister, tag, tag:GetCountry(), leaning)
+	end
 	if leaning.rival then
 		PlanWar(minister, tag, CCountryDataBase.GetTag(leaning.rival))
 	end
@@ -302,8 +367,8 @@ function ForeignMinister_Tick(minister)
 		OfferAlliance(minister, tag, CCountryDataBase.GetTag(leaning.ally))
 	end
 	TakeSteps(minister, tag, leaning)
-	if leaning.claims and (leaning.peaceFrom == nil or HasCome(leaning.peaceFrom)) then
-		OfferPeace(minister, tag, leaning.claims)
+	if leaning.claims then
+		OfferPeace(minister, tag, leaning)
 	end
 end
 

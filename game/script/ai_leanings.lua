@@ -32,6 +32,8 @@
 -- claims: the province ids, cores of the country held by others; once it
 --   holds all those an enemy owns it offers that enemy peace for them
 -- peaceFrom: the month (year, month) from which it offers that peace
+-- settleFrom: the month from which it offers an enemy peace once it holds
+--   any of the claims that enemy owns, for those it holds
 -- garrison: the province id that one of the country's units holds
 
 local default = {
@@ -52,6 +54,12 @@ local leanings = {
 		pact = "SOV",
 		influence = "AUS",
 		invite = "HUN",
+		-- Danzig, Posen and the Corridor, which it lost to Poland in 1920 and
+		-- whose return it demanded; its war for them comes in September 1939.
+		-- From June 1940 it settles for those it holds.
+		claims = { 116, 206, 207 },
+		peaceFrom = { year = 1940, month = 6 },
+		settleFrom = { year = 1940, month = 6 },
 	},
 	ITA = {
 		units = { { "infantry_brigade", 5 }, { "destroyer", 3 } },
@@ -81,7 +89,14 @@ local leanings = {
 	},
 	-- Kosice and Uzhhorod, which Hungary lost to Czechoslovakia in 1920; its
 	-- war for them comes with the break-up of Czechoslovakia in 1939.
-	HUN = { align = "GER", rival = "CZE", claims = { 222, 223 }, peaceFrom = { year = 1936, month = 6 } },
+	-- A year into that war it settles for the part of them it holds.
+	HUN = {
+		align = "GER",
+		rival = "CZE",
+		claims = { 222, 223 },
+		peaceFrom = { year = 1936, month = 6 },
+		settleFrom = { year = 1940, month = 3 },
+	},
 	-- Vardar Macedonia, which Bulgaria claimed of Yugoslavia; its war for it
 	-- comes from the Macedonian incident of 1936.
 	BUL = { claims = { 247 }, peaceFrom = { year = 1940, month = 1 } },
@@ -89,10 +104,19 @@ local leanings = {
 	CZE = { spyOn = "HUN", building = "land_fort" },
 	-- Swedish iron ore for the Ruhr, Turkish chrome and Romanian oil for
 	-- Germany, British coal and Swedish ore for Denmark, Luxemburg's ore for
-	-- its customs union with Belgium.
+	-- its customs union with Belgium and Ruhr coke for its steelworks,
+	-- Polish coal for Latvia, British coal for Lithuania by the trade
+	-- agreement of 1934.
 	SWE = { trades = { { partner = "GER", goods = "_METAL_", amount = -20 } }, demandAccess = "NOR" },
 	TUR = { trades = { { partner = "GER", goods = "_RARE_MATERIALS_", amount = -5 } } },
-	LUX = { trades = { { partner = "BEL", goods = "_METAL_", amount = -5 } } },
+	LUX = {
+		trades = {
+			{ partner = "BEL", goods = "_METAL_", amount = -5 },
+			{ partner = "GER", goods = "_ENERGY_", amount = 6 },
+		},
+	},
+	LAT = { trades = { { partner = "POL", goods = "_ENERGY_", amount = 10 } } },
+	LIT = { trades = { { partner = "ENG", goods = "_ENERGY_", amount = 8 } } },
 	ROM = { trades = { { partner = "GER", goods = "_CRUDE_OIL_", amount = -15 } } },
 	DAN = {
 		trades = {

@@ -61,10 +61,46 @@ local function ShareForDissent(country, values, ownLeaning)
 	return values
 end
 
+-- The shares with supplies at the share given, production taking or giving
+-- the difference.
+local function WithSupplies(values, wanted)
+	local shares = {}
+	for index, value in ipairs(values) do
+		shares[index] = value
+	end
+	shares[3] = math.min(wanted, values[2] + values[3])
+	shares[2] = values[2] + values[3] - shares[3]
+	return shares
+end
+
+-- Whether the stock of supplies lasts the years at the day's expense.
+local function SuppliesLast(country, years)
+	return country:GetPool():Get(CGoodsPool._SUPPLIES_):Get()
+		> years * 365 * country:GetDailyExpense(CGoodsPool._SUPPLIES_):Get()
+end
+
+-- Once the stock of supplies lasts eight years at the day's expense,
+-- supplies get no share and production takes it: units at peace, or on a
+-- front that stands, draw little of what a share of the industry makes.
+-- They get none until the stock lasts less than five years, then the
+-- leaning's share or, with none, a fourth of what consumer goods leave, as
+-- in a new game.
+local function ShareForSupplies(country, values)
+	local current = country:GetProductionDistributionAt(2):GetPercentage():Get()
+	if SuppliesLast(country, 8) or (current == 0 and SuppliesLast(country, 5)) then
+		return WithSupplies(values, 0)
+	end
+	if values[3] == 0 then
+		return WithSupplies(values, math.floor((100 - values[1]) / 4 + 0.5))
+	end
+	return values
+end
+
 local function SetSliders(ai, tag, country, leaning)
 	local production = function(i) return country:GetProductionDistributionAt(i) end
 	local current = leaning.investment == nil and CurrentShares(5, production)
 	local investment = ShareForDissent(country, leaning.investment or current, leaning.investment ~= nil)
+	investment = ShareForSupplies(country, investment)
 	-- The sliders' own shares, left as they are, are off from none of them.
 	if investment ~= current and IsOff(investment, production) then
 		ai:Post(CChangeInvestmentCommand(tag, Shares(investment)))

@@ -131,7 +131,8 @@ function DiploScore_PeaceAction(ai, actor, recipient, target)
 end
 
 -- A trade is refused when the recipient would send a resource its own
--- industry lacks, and the more welcome when it can spare all it sends.
+-- industry lacks or it runs low on, and the more welcome when it can spare
+-- all it sends or its industry takes what it receives.
 function DiploScore_OfferTrade(ai, actor, recipient, target, action)
 	local score = Score(50, actor, recipient)
 	local country = CountryOf(recipient)
@@ -140,10 +141,13 @@ function DiploScore_OfferTrade(ai, actor, recipient, target, action)
 	end
 	for _, resource in ipairs(IndustryResources) do
 		local sent = action:GetTrading(resource.goods, recipient):Get()
-		if sent > 0 and ResourceShortfall(country, resource) > 0 then
+		if sent > 0 and (ResourceShortfall(country, resource) > 0 or ResourceRunsLow(country, resource)) then
 			return 0
 		end
 		if sent > 0 and ResourceSpare(country, resource) > 0 then
+			score = score + 20
+		end
+		if action:GetTrading(resource.goods, actor):Get() > 0 and ResourceWanted(country, resource) > 0 then
 			score = score + 20
 		end
 	end

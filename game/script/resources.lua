@@ -26,15 +26,71 @@ function ResourceShortfall(country, resource)
 	return math.max(use - country:GetDailyIncome(resource.goods):Get(), 0)
 end
 
+-- The daily amount of the resource the route takes from the country.
+function SentByRoute(route, tag, resource)
+	if route:GetFrom() == tag then
+		return route:GetTradedFromOf(resource.goods):Get()
+	end
+	return route:GetTradedToOf(resource.goods):Get()
+end
+
+-- The daily amount of the resource all the country's trade routes take
+-- from it.
+function ResourceSent(country, resource)
+	local tag = country:GetCountryTag()
+	local sent = 0
+	for other in country:GetTradePartners() do
+		local partner = other:GetCountryTag()
+		if not (partner == tag) then
+			for route in country:GetRelation(partner):GetTradeRoutes() do
+				sent = sent + SentByRoute(route, tag, resource)
+			end
+		end
+	end
+	return sent
+end
+
+-- The goods a day the country takes of a resource by trade: its whole
+-- industry's use while it misses some or its stock lasts less than three
+-- years at the day's expense of it (what its industry burnt and it sent
+-- away), else none. A country whose factories stand still for want of
+-- another resource burns little, and a stock it bought would only grow;
+-- a country that sends the resource away takes none, or it would buy what
+-- it sells.
+function ResourceWanted(country, resource)
+	local expense = country:GetDailyExpense(resource.goods):Get()
+	if ResourceHeld(country, resource, 90) and country:GetPool():Get(resource.goods):Get() >= 3 * 365 * expense then
+		return 0
+	end
+	if ResourceSent(country, resource) > 0 then
+		return 0
+	end
+	return country:GetMaxIC() * resource.perIC
+end
+
+-- Whether the country's stock of a resource falls while it holds less than
+-- a year of its whole industry's use and its income does not cover that use
+-- and what it sends: it sells no more of it, as sales agreed one after the
+-- other can outgrow what it makes. The energy its industry turns into oil
+-- beyond the day's need lowers the stock every day, but runs nothing low.
+function ResourceRunsLow(country, resource)
+	if country:GetDailyBalance(resource.goods):Get() >= 0 or ResourceHeld(country, resource, 365) then
+		return false
+	end
+	return country:GetDailyIncome(resource.goods):Get()
+		< country:GetMaxIC() * resource.perIC + ResourceSent(country, resource)
+end
+
 -- What the country can spare of a resource in a year while its daily income
 -- covers its whole industry's use: its stock beyond a year of that use and a
 -- year of what its income leaves over, which counts for energy above all,
 -- as the industry turns the energy it holds beyond the day's need into oil;
--- else nothing.
+-- else, or while it misses some or runs low on it, nothing, as it would
+-- refuse to send it.
 function ResourceSpare(country, resource)
 	local use = country:GetMaxIC() * resource.perIC
 	local surplus = country:GetDailyIncome(resource.goods):Get() - use
-	if surplus < 0 then
+	if surplus < 0 or ResourceShortfall(country, resource) > 0 or ResourceRunsLow(country, resource) then
 		return 0
 	end
 	return math.max(country:GetPool():Get(resource.goods):Get() - 365 * use, 0) + 365 * surplus

@@ -21,6 +21,7 @@
 #include "source/diplomacy/declarewaraction.h"
 #include "source/economy/construction.h"
 #include "source/economy/distributionsetting.h"
+#include "source/economy/goodspool.h"
 #include "source/economy/law.h"
 #include "source/economy/technology.h"
 #include "source/economy/technologystatus.h"
@@ -113,6 +114,24 @@ TEST_F(LuaAIScriptsTest, ACountryWithoutDissentGivesConsumerGoodsAboutItsNeed)
                                  CFixedPoint(country.GetTotalIC()));
         EXPECT_LE(country.GetProductionSlider(0), needed + CFixedPoint(2)) << tag;
     }
+}
+
+// A country whose supplies last eight years at the day's expense gives
+// them no share, production taking it; once they run out, supplies get
+// a fourth of what consumer goods leave again.
+TEST_F(LuaAIScriptsTest, SuppliesGetNoShareOnceTheirStockLastsEightYears)
+{
+    CCountry& soviets = Country("SOV");
+    soviets.GetPool()->Set(kGoodsSupplies, CFixedPoint(500000));
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 10)));
+    EXPECT_EQ(soviets.GetProductionSlider(2), CFixedPoint());
+    const CFixedPoint production = soviets.GetProductionSlider(1);
+    soviets.GetPool()->Set(kGoodsSupplies, CFixedPoint());
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 20)));
+    EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>()) << "no Lua errors";
+    const CFixedPoint fourth = (CFixedPoint(100) - soviets.GetProductionSlider(0)) / CFixedPoint(4);
+    EXPECT_NEAR(soviets.GetProductionSlider(2).Get(), fourth.Get(), 1.5f);
+    EXPECT_LT(soviets.GetProductionSlider(1), production);
 }
 
 // Every country with leadership fills the research slots it is allowed, one

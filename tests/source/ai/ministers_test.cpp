@@ -2,7 +2,10 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "morvanelib/core/random.h"
@@ -17,8 +20,10 @@
 #include "source/diplomacy/declarewaraction.h"
 #include "source/diplomacy/diplomaticactioncommand.h"
 #include "source/diplomacy/peaceaction.h"
+#include "source/diplomacy/tradeaction.h"
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/economy/construction.h"
+#include "source/economy/goodspool.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
 #include "source/map/province.h"
@@ -80,6 +85,19 @@ protected:
 
     // Runs what the AI posted.
     void RunCommands() { m_game.RunFrame(); }
+
+    // The trades among the commands posted since the watch was last read.
+    static std::vector<CTradeAction> PostedTrades(CCommandWatch& watch)
+    {
+        std::vector<CTradeAction> trades;
+        for (const auto& command : watch.TakePosted()) {
+            const auto* diplomatic = dynamic_cast<const CDiplomaticActionCommand*>(command.get());
+            const auto* trade = diplomatic ? dynamic_cast<const CTradeAction*>(&diplomatic->GetAction()) : nullptr;
+            if (trade != nullptr)
+                trades.push_back(*trade);
+        }
+        return trades;
+    }
 
     CHeadlessGame m_game;
 };
@@ -217,40 +235,209 @@ TEST_F(MinistersTest, AReadyPreparedWarIsDeclaredOnce)
     EXPECT_EQ(State().GetActiveWars().GetSize(), wars + 1);
 }
 
-// Hungary's sample leaning claims Kosice and Uzhhorod: from June 1936 it
-// offers Czechoslovakia peace once it holds both, even with more of
-// Czechoslovakia's land, which the peace gives back. The offering case comes
-// last, since its diplomat stays on the way.
-TEST_F(MinistersTest, TheSamplePeaceIsOfferedOnceTheCountryHoldsAllItsClaims)
+// Hungary at war with Czechoslovakia, on the day of each case, holding the
+// case's provinces of Kosice, Uzhhorod and Prague: whether its foreign
+// minister offers Czechoslovakia peace. A case that offers comes last, since
+// its diplomat stays on the way.
+class SamplePeaceTest : public MinistersTest
 {
-    const CCountryTag hungary = LookupCountryTag("HUN");
-    const CCountryTag czechoslovakia = LookupCountryTag("CZE");
-    CDeclareWarAction war(hungary, czechoslovakia, State().GetDate());
-    m_game.GetGameSession().PostCommand(war.CreateCommand().release());
-    RunCommands();
-    ASSERT_TRUE(hungary.GetCountry()->IsEnemy(czechoslovakia));
-    State().SetDate(CKovDate(1936, 6, 1, 12));
-    const struct
+protected:
+    struct Case
     {
+        CKovDate day;
         std::vector<int> held;
         bool offered;
-    } cases[] = {{{}, false}, {{217}, false}, {{223}, false}, {{223, 217}, false}, {{222, 223, 217}, true}};
+    };
+
+    void SetUp() override
+    {
+        MinistersTest::SetUp();
+        m_hungary = LookupCountryTag("HUN");
+        m_czechoslovakia = LookupCountryTag("CZE");
+        CDeclareWarAction war(m_hungary, m_czechoslovakia, State().GetDate());
+        m_game.GetGameSession().PostCommand(war.CreateCommand().release());
+        RunCommands();
+        ASSERT_TRUE(m_hungary.GetCountry()->IsEnemy(m_czechoslovakia));
+    }
+
+    void ExpectOffers(const std::vector<Case>& cases)
+    {
+        CCommandWatch watch;
+        for (const Case& item : cases) {
+            for (int id : {217, 222, 223})
+                State().GetProvince(id)->SetController(m_czechoslovakia, State().GetDate(), false, false);
+            for (int id : item.held)
+                State().GetProvince(id)->SetController(m_hungary, State().GetDate(), false, false);
+            watch.TakePosted();
+            State().SetDate(item.day);
+            ForeignMinister("HUN").Tick();
+            EXPECT_EQ(OffersPeace(watch.TakePosted()), item.offered)
+                << item.day.GetTotalDays() << " " << ::testing::PrintToString(item.held);
+        }
+    }
+
+    CCountryTag m_hungary;
+    CCountryTag m_czechoslovakia;
+
+private:
+    bool OffersPeace(const std::vector<std::unique_ptr<CCommand>>& posted) const
+    {
+        for (const auto& command : posted) {
+            const auto* diplomatic = dynamic_cast<const CDiplomaticActionCommand*>(command.get());
+            if (diplomatic != nullptr && dynamic_cast<const CPeaceAction*>(&diplomatic->GetAction()) &&
+                diplomatic->GetAction().GetRecipient() == m_czechoslovakia)
+                return true;
+        }
+        return false;
+    }
+};
+
+// Hungary's sample leaning claims Kosice and Uzhhorod: from June 1936 it
+// offers Czechoslovakia peace once it holds both, even with more of
+// Czechoslovakia's land, which the peace gives back.
+TEST_F(SamplePeaceTest, TheSamplePeaceIsOfferedOnceTheCountryHoldsAllItsClaims)
+{
+    ExpectOffers({{CKovDate(1936, 6, 2, 12), {}, false},
+                  {CKovDate(1936, 6, 3, 12), {217}, false},
+                  {CKovDate(1936, 6, 4, 12), {223}, false},
+                  {CKovDate(1936, 6, 5, 12), {223, 217}, false},
+                  {CKovDate(1936, 6, 6, 12), {222, 223, 217}, true}});
+}
+
+// From March 1940, a year into the war of its event, Hungary settles for the
+// part of its claims it holds: Kosice alone brings the offer then, not the
+// day before, and no land but its claims brings none.
+TEST_F(SamplePeaceTest, TheSamplePeaceSettlesForTheClaimsHeldFromTheLeaningsMonth)
+{
+    ExpectOffers({{CKovDate(1940, 2, 28, 12), {222}, false},
+                  {CKovDate(1940, 3, 1, 12), {217}, false},
+                  {CKovDate(1940, 3, 2, 12), {222}, true}});
+}
+
+// Portugal's wolfram, a day into the game: holding a year of its whole
+// industry's use while its day adds to the stock (and influence to spare),
+// it offers the day's gain, up to what a proposal may ask, to a country that
+// misses some or holds less than three years at its day's expense; holding
+// less it offers none.
+TEST_F(MinistersTest, TheSampleForeignMinisterSellsAGrowingStockItHoldsAYearOf)
+{
+    const CCountryTag portugal = LookupCountryTag("POR");
+    CCountry& country = *portugal.GetCountry();
+    country.GetPool()->Set(kGoodsRareMaterials, CFixedPoint());
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 3)));
+    const CFixedPoint growth = country.GetDailyBalance(kGoodsRareMaterials);
+    ASSERT_GT(growth, CFixedPoint());
+    const int yearOfUse = country.GetMaxIC() * 365 / 2;
     CCommandWatch watch;
-    for (const auto& item : cases) {
-        for (int id : {217, 222, 223})
-            State().GetProvince(id)->SetController(czechoslovakia, State().GetDate(), false, false);
-        for (int id : item.held)
-            State().GetProvince(id)->SetController(hungary, State().GetDate(), false, false);
+    for (const int stock : {yearOfUse - 1, yearOfUse + 1}) {
+        country.GetPool()->Set(kGoodsRareMaterials, CFixedPoint(stock));
+        country.ChangeDiplomaticInfluence(CFixedPoint(20) - country.GetDiplomaticInfluence());
         watch.TakePosted();
         NextDay();
-        ForeignMinister("HUN").Tick();
-        bool offered = false;
-        for (const auto& command : watch.TakePosted()) {
-            const auto* diplomatic = dynamic_cast<const CDiplomaticActionCommand*>(command.get());
-            offered = offered || (diplomatic != nullptr && dynamic_cast<const CPeaceAction*>(&diplomatic->GetAction()) &&
-                                  diplomatic->GetAction().GetRecipient() == czechoslovakia);
+        ForeignMinister("POR").Tick();
+        const CTradeAction* sale = nullptr;
+        const std::vector<CTradeAction> posted = PostedTrades(watch);
+        for (const CTradeAction& trade : posted) {
+            if (trade.GetTrading(kGoodsRareMaterials, portugal) > CFixedPoint())
+                sale = &trade;
         }
-        EXPECT_EQ(offered, item.offered) << ::testing::PrintToString(item.held);
+        ASSERT_EQ(sale != nullptr, stock > yearOfUse) << stock;
+        if (sale == nullptr)
+            continue;
+        const CFixedPoint sold = sale->GetTrading(kGoodsRareMaterials, portugal);
+        EXPECT_LE(sold, std::min(CFixedPoint(growth.GetRounded() + 1), CFixedPoint(25)));
+        CCountry& buyer = *sale->GetRecipient().GetCountry();
+        const CFixedPoint held = buyer.GetPool()->Get(kGoodsRareMaterials);
+        EXPECT_TRUE(held < CFixedPoint(buyer.GetMaxIC() * 90 / 2) ||
+                    held < CFixedPoint(3 * 365) * buyer.GetDailyExpense(kGoodsRareMaterials))
+            << sale->GetRecipient().GetString().GetCharPtr();
+    }
+}
+
+// A trade costs a point of influence, Germany's pact with the Soviet Union
+// ten: with four points, money to pay and its stocks of metal, energy and
+// rare materials emptied Germany proposes no trade, so that it gathers what
+// the pact asks, while Spain, whose leaning names no step, trades for its
+// lack.
+TEST_F(MinistersTest, TheSampleForeignMinisterHoldsItsTradesBackWhileAStepWaitsForInfluence)
+{
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 3)));
+    CCommandWatch watch;
+    for (const auto& [tag, trades] : {std::pair{"GER", false}, {"SPA", true}}) {
+        CCountry& country = *LookupCountryTag(tag).GetCountry();
+        for (const int goods : {kGoodsMetal, kGoodsEnergy, kGoodsRareMaterials})
+            country.GetPool()->Set(goods, CFixedPoint());
+        country.GetPool()->Set(kGoodsMoney, CFixedPoint(9000));
+        country.ChangeDiplomaticInfluence(CFixedPoint(4) - country.GetDiplomaticInfluence());
+        watch.TakePosted();
+        NextDay();
+        ForeignMinister(tag).Tick();
+        EXPECT_EQ(PostedTrades(watch).empty(), !trades) << tag;
+    }
+}
+
+// A stand-in country for the resource rules of the sample's scripts: its
+// industry, stock, day's balance, income and expense of any resource, and
+// one trade route that takes what it sends.
+constexpr const char* kStandInCountry = R"(
+function StandInCountry(case)
+	local function Value(value) return { Get = function() return value end } end
+	local tag, partner = {}, { GetCountryTag = function() return {} end }
+	local route = {
+		GetFrom = function() return tag end,
+		GetTradedFromOf = function() return Value(case.sent) end,
+		GetTradedToOf = function() return Value(0) end,
+	}
+	local function Once(value)
+		local given = false
+		return function()
+			if given then return nil end
+			given = true
+			return value
+		end
+	end
+	return {
+		GetCountryTag = function() return tag end,
+		GetMaxIC = function() return case.ic end,
+		GetPool = function() return { Get = function() return Value(case.stock) end } end,
+		GetDailyBalance = function() return Value(case.balance) end,
+		GetDailyIncome = function() return Value(case.income) end,
+		GetDailyExpense = function() return Value(case.expense) end,
+		GetTradePartners = function() return Once(partner) end,
+		GetRelation = function() return { GetTradeRoutes = function() return Once(route) end } end,
+	}
+end
+)";
+
+// Energy: the industry turns what a country holds beyond the day's need
+// into oil, so a stock falls every day while the income covers the
+// industry's use (two a day for each of the ten IC here) and what it sends;
+// only a stock that falls for want of income runs low. A country takes none
+// of a resource it sends away, or it would buy what it sells.
+TEST_F(MinistersTest, TheSampleResourceRulesTellAFallingStockThatRunsLowFromOneTurnedIntoOil)
+{
+    RunLua(kStandInCountry);
+    struct Case
+    {
+        int stock;
+        int balance;
+        int income;
+        int expense;
+        int sent;
+        bool runsLow;
+        bool wanted;
+    };
+    for (const Case& c : {Case{0, -5, 30, 35, 0, false, true}, Case{0, -5, 30, 35, 8, false, false},
+                          Case{0, -5, 15, 20, 0, true, true}, Case{0, -5, 30, 35, 15, true, false},
+                          Case{8000, -5, 15, 20, 0, false, true}, Case{30000, 5, 30, 25, 0, false, false},
+                          Case{500, 5, 30, 25, 5, false, false}, Case{500, 5, 30, 25, 0, false, true}}) {
+        RunLua("local country = StandInCountry({ ic = 10, stock = " + std::to_string(c.stock) + ", balance = " +
+               std::to_string(c.balance) + ", income = " + std::to_string(c.income) + ", expense = " +
+               std::to_string(c.expense) + ", sent = " + std::to_string(c.sent) + " })\n"
+               "runsLow = tostring(ResourceRunsLow(country, IndustryResources[2]))\n"
+               "wanted = ResourceWanted(country, IndustryResources[2])");
+        EXPECT_EQ(LuaText("runsLow"), c.runsLow ? "true" : "false") << c.balance << " " << c.income << " " << c.sent;
+        EXPECT_EQ(LuaNumber("wanted"), c.wanted ? 20 : 0) << c.stock << " " << c.expense << " " << c.sent;
     }
 }
 

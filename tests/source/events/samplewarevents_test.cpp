@@ -34,6 +34,7 @@ TEST_F(SampleWarEventsTest, EachWarOfTheHistoryOpensOnItsMonthAndDeclaresOnce)
     const CWarEventCase cases[] = {
         {1006, "BUL", "YUG", CKovDate(1936, 9, 30), CKovDate(1936, 10, 1)},
         {1007, "HUN", "CZE", CKovDate(1939, 2, 28), CKovDate(1939, 3, 1)},
+        {1008, "GER", "POL", CKovDate(1939, 8, 31), CKovDate(1939, 9, 1)},
     };
     m_game.StartNewGame();
     for (const CWarEventCase& c : cases) {

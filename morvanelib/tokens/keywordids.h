@@ -1852,8 +1852,10 @@ constexpr int kKeywordHighestThreat = 1867; // "highest_threat"
 constexpr int kKeywordCapitalConnection = 1868; // "capital_connection"
 constexpr int kKeywordCommandsInFlight = 1869; // "commands_in_flight"
 constexpr int kKeywordNeededTransports = 1870; // "needed_transports"
+constexpr int kKeywordPendingStrength = 1871; // "pending_strength"
+constexpr int kKeywordPendingOrganisation = 1872; // "pending_organisation"
 
 // The first id of our own keywords, after the fixed ones.
 constexpr int kFirstOwnKeywordId = 1800;
 // The first id of the words registered at run time, after the table.
-constexpr int kFirstRunTimeKeywordId = 1871;
+constexpr int kFirstRunTimeKeywordId = 1873;

@@ -461,6 +461,12 @@ void CSubUnit::WriteFields(CTokenWriter& writer)
         WriteCountryTag(writer, kKeywordBuilder, m_builder);
     if (!(m_sunkBy == CID()))
         writer.WriteKeyID(kKeywordSunkBy, m_sunkBy);
+    // A fleet that sails off in the hour it was hit takes that damage in
+    // its next battle, loaded or not.
+    if (m_pendingStrength != CFixedPoint())
+        writer.WriteFixedPoint(kKeywordPendingStrength, m_pendingStrength);
+    if (m_pendingOrganisation != CFixedPoint())
+        writer.WriteFixedPoint(kKeywordPendingOrganisation, m_pendingOrganisation);
     for (const CBattleModifier& modifier : m_battleModifiers)
         WriteBattleModifier(writer, {modifier.kind, modifier.attack, modifier.defence});
     for (const CTechnologyEntry& entry : m_entries)
@@ -523,6 +529,13 @@ void CSubUnit::ReadField(CTokenReader& reader, int key)
     case kKeywordTarget:
         m_targetUnit = reader.ReadID();
         return;
+    case kKeywordPendingStrength:
+    case kKeywordPendingOrganisation: {
+        CFixedPoint damage;
+        if (ReadNotNegative(reader, damage, m_name))
+            (key == kKeywordPendingStrength ? m_pendingStrength : m_pendingOrganisation) = damage;
+        return;
+    }
     case kKeywordHistoricalModel:
         reader.ReadInt(m_historicalModel);
         return;

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "morvanelib/tokens/id.h"
 #include "source/combat/combat.h"
 #include "source/combat/combatmanager.h"
 #include "source/country/country.h"
@@ -10,9 +13,11 @@
 #include "source/game/savegamefile.h"
 #include "source/map/port.h"
 #include "source/map/province.h"
+#include "source/units/subunit.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/unit.h"
 #include "source/units/unitlist.h"
+#include "tests/source/game/continuedgame.h"
 #include "tests/source/game/samplegame.h"
 #include "tests/source/units/unitbuilder.h"
 
@@ -124,6 +129,35 @@ TEST_F(NavalCombatSampleTest, ANavalBattleLoadedInMidFightGoesOnAsTheUnbrokenGam
     FightHours(6);
     WriteSaveGame(m_game.GetState(), "save games/loaded.brel");
     EXPECT_TRUE(ReadGameFile("save games/loaded.brel") == ReadGameFile("save games/ran.brel"));
+}
+
+// A destroyer hit in the hour its fleet sailed out of a battle takes the
+// hits in the fleet's next battle: saved at sea in between, the game fights
+// that battle as the unbroken one.
+TEST_F(NavalCombatSampleTest, AFleetSavedAtSeaWithHitsPendingTakesThemInItsNextBattle)
+{
+    CProvince& sea = FirstSea();
+    const CID german = Fleet("GER", sea).GetID();
+    const CID rebels = Fleet("REB", sea).GetID();
+    WriteSaveGame(m_game.GetState(), "save games/first.brel");
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/first.brel"));
+    m_game.Launch();
+    const auto fleet = [](const CID& id) { return dynamic_cast<CUnit*>(LookupPersistentObject(id)); };
+    ASSERT_NE(fleet(german), nullptr);
+    fleet(german)->GetSubUnitList().GetTailData()->AddCounters(CFixedPoint(2), CFixedPoint(3));
+    WriteSaveGame(m_game.GetState(), "save games/at sea.brel");
+    const auto fightTheNextBattle = [&](const char* save) {
+        GetCurrentGameState().GetCombatManager().CreateCombat(sea, kCombatNaval, *fleet(german), fleet(rebels));
+        FightHours(2);
+        WriteSaveGame(m_game.GetState(), save);
+        return ReadGameFile(save);
+    };
+    const std::string unbroken = fightTheNextBattle("save games/unbroken.brel");
+    EXPECT_EQ(unbroken.find("pending_strength"), std::string::npos) << "the battle took the hits";
+
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/at sea.brel"));
+    m_game.Launch();
+    EXPECT_TRUE(SameSaves(fightTheNextBattle("save games/loaded.brel"), unbroken));
 }
 
 // A fleet off a port blockades it until the next check, wherever the fleet

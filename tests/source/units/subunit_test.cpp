@@ -262,6 +262,38 @@ TEST_F(SubUnitTest, TheLastHoursBattleModifiersComeBackFromASave)
     }
 }
 
+// A ship whose fleet sailed out of a battle in the hour it was hit keeps
+// that damage for its next battle, and a save keeps it too; damage that
+// would heal is refused.
+TEST_F(SubUnitTest, DamageLeftPendingComesBackFromASave)
+{
+    CShip ship;
+    ship.SetDefinition(Type("destroyer"));
+    ship.RebuildDefinition();
+    ship.SetName("Dardo");
+    ship.AddCounters(Raw(250), Raw(200));
+    const std::string text = WriteNamedBlock("ship", ship);
+    EXPECT_NE(text.find("pending_strength=0.250\n"), std::string::npos) << text;
+    for (const bool binary : {false, true}) {
+        CShip read;
+        ReadBlockBytes(read, WriteNamedBlock("ship", ship, binary), binary);
+        const CFixedPoint strength = read.GetStrength();
+        const CFixedPoint organisation = read.GetOrganisation();
+        read.ApplyPendingDamage();
+        EXPECT_EQ(read.GetStrength(), strength - Raw(250));
+        EXPECT_EQ(read.GetOrganisation(), organisation - Raw(200));
+    }
+
+    CLogRecorder log;
+    CShip read;
+    const std::string path = ReadFromText(read, "name = \"Dardo\" pending_strength = -1.000\n"
+                                                "pending_organisation = -2.000\n");
+    EXPECT_EQ(WriteNamedBlock("ship", read).find("pending_"), std::string::npos);
+    EXPECT_EQ(log.GetLines(LOG_ERROR),
+              (std::vector<std::string>{DataErrorLine("a negative pending_strength of sub-unit Dardo", path, 1),
+                                        DataErrorLine("a negative pending_organisation of sub-unit Dardo", path, 2)}));
+}
+
 TEST_F(SubUnitTest, BattleModifiersOfKindsNoBattleAppliesAreLoggedAndIgnored)
 {
     CLogRecorder log;

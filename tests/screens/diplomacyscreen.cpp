@@ -187,7 +187,9 @@ void CheckProposalSave(CScreenDriver& driver)
     EXPECT_EQ(ReadSavedBlockValues(save, "GER", kPartner, "last_send_diplomat"),
               std::vector<std::string>{arrival.ToString().GetString()});
     // Poland's AI has answered: a pact, or the relation a refusal costs.
-    EXPECT_TRUE(partner.GetCountry()->GetPendingDiplomaticActions().IsEmpty());
+    // Others' offers may be on their way to Poland by then.
+    for (const auto* node = partner.GetCountry()->GetPendingDiplomaticActions().GetHead(); node; node = node->next)
+        EXPECT_NE(node->value->GetActor(), LookupCountryTag("GER"));
     EXPECT_TRUE(relation.HasNap() || relation.GetValue() < before);
 }
 

@@ -76,6 +76,14 @@ void PlayDays(benchmark::State& state, int days)
 // than the registry: 1,927 million (the ministers' 521); six runs side by
 // side at a load average of 7 to 9, 6.2 to 8.6 s (median 7.4 s, 50 game days
 // a second) before all of this, 4.6 to 7.3 s (median 5.3 s, 68) after.
+// An offline command's packet then was read once for the game's session and
+// the application's rather than once for each, a date's text written into
+// one buffer and its plain digits read without the number scanner, and a
+// lasting Lua object looked up once: the first 30 days took 1,883 million
+// instructions before, 1,831 million after (posting the 4,083 commands of
+// those days 98 and 56 million of them). Three runs of each taken in turn
+// at a load average of 9 to 10, which slowed both: 11.3 to 13.4 s of
+// processor time before, 10.5 to 12.3 s after.
 void BM_SampleWorldGameYear(benchmark::State& state)
 {
     const CLoadedSampleWorld world;

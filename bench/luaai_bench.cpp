@@ -107,6 +107,34 @@ void BM_LuaCountryReferenceGetter(benchmark::State& state)
 }
 BENCHMARK(BM_LuaCountryReferenceGetter);
 
+// A walk over every country, as the foreign minister's search for a trade
+// partner makes one in each of its calls: each country is a new lasting
+// object of the call, and the one it got when it is met again. Looking an
+// object up and keeping a new one once rather than twice: medians of three,
+// two runs of each side by side at a load average of 11, 10.5 and 11.7 us
+// before, 9.2 and 9.6 us after; in the sample world's first 30 days as
+// callgrind counts them, the lookups of the 70,822 lasting objects pushed
+// took 25.5 million instructions before, 18.5 million after (the game's
+// 1,839 and 1,831 million).
+void BM_LuaWalkOverAllCountries(benchmark::State& state)
+{
+    CAIScriptWorld world;
+    lua_State* lua = GetLuaState(0)->m_state;
+    luaL_dostring(lua, "function WalkCountries() local n = 0 for round = 1, 2 do "
+                       "for country in CCurrentGameState.GetCountries() do "
+                       "n = n + country:GetNumberOfControlledProvinces() end end return n end");
+    int provinces = 0;
+    for (auto _ : state) {
+        lua_getglobal(lua, "WalkCountries");
+        CallLuaProtected(lua, 0, 1);
+        provinces = static_cast<int>(lua_tonumber(lua, -1));
+        lua_pop(lua, 1);
+    }
+    state.counters["provinces"] = provinces;
+    state.SetItemsProcessed(state.iterations() * 2 * GetCurrentGameState().GetNumCountries());
+}
+BENCHMARK(BM_LuaWalkOverAllCountries);
+
 // Each minister's tick, its Lua function included, once on a new day; what
 // they post runs outside the measure. Three runs side by side at a load
 // average of 10 to 11: 3.8 to 4.4 ms before, 3.6 ms after objects found their

@@ -8,6 +8,15 @@ namespace {
 
 constexpr int kServerSessionType = 3;
 
+// A class's Clone may make the command anew from its own fields: the
+// number the session runs it by is given again.
+std::unique_ptr<CCommand> CopyForSession(const CCommand& command, CSession& session)
+{
+    std::unique_ptr<CCommand> copy = command.Clone(session.GetNameString());
+    copy->SetIdentity(command.GetIdentity());
+    return copy;
+}
+
 } // namespace
 
 CArray<CLocalConnection*> g_LocalConnections;
@@ -57,13 +66,21 @@ void CLocalConnection::Deliver(CCommand& command, const CArray<CLocalConnection*
     command.StampTick(m_session->GetTick());
     if (!command.IsTargetAsynchronous())
         command.SetIdentity(m_commandCounter++);
+    if (connections.GetSize() == 0)
+        return;
     const CByteBuffer packet = WriteCommandPacket(command);
-    for (CLocalConnection* connection : connections) {
-        std::unique_ptr<CCommand> copy = ReadCommandPacket(
-            packet.GetData(), packet.GetSize(), connection->m_session->GetNameString());
-        if (copy)
-            connection->m_queue.push_back(std::move(copy));
+    const CString& firstName = connections.GetAt(0)->m_session->GetNameString();
+    std::unique_ptr<CCommand> read = ReadCommandPacket(packet.GetData(), packet.GetSize(), firstName);
+    if (!read)
+        return;
+    // The other sessions' copies are made as Update makes the command it
+    // hands back, which keeps no more of them: reading the packet again for
+    // each costs as much as writing it.
+    for (int index = 1; index < connections.GetSize(); ++index) {
+        CLocalConnection* connection = connections.GetAt(index);
+        connection->m_queue.push_back(CopyForSession(*read, *connection->m_session));
     }
+    connections.GetAt(0)->m_queue.push_back(std::move(read));
 }
 
 // Without the machine's stamps, which a resumed game gives anew.
@@ -108,11 +125,8 @@ void CLocalConnection::ResumeCommandsInFlight(std::vector<std::unique_ptr<CComma
 
 void CLocalConnection::Update(bool)
 {
-    for (std::unique_ptr<CCommand>& taken : m_queue) {
-        std::unique_ptr<CCommand> clone = taken->Clone(m_session->GetNameString());
-        clone->SetIdentity(taken->GetIdentity());
-        m_receivedCommands.AddTail(clone.release());
-    }
+    for (std::unique_ptr<CCommand>& taken : m_queue)
+        m_receivedCommands.AddTail(CopyForSession(*taken, *m_session).release());
     m_queue.clear();
     // Wraps rather than overflows in a session left running for years.
     m_session->SetTick(static_cast<int>(static_cast<unsigned int>(m_session->GetTick()) + 1));

@@ -9,7 +9,7 @@
 
 // The role of an offline session: no network, but every posted command
 // takes the road of a multiplayer one. It is written in the binary token
-// form and re-created from it for every offline session of the process,
+// form and re-created from it, once, for the offline sessions of the process,
 // numbered 1, 2, 3 ... and handed back at the next update.
 class CLocalConnection : public CNetConnection
 {
@@ -30,8 +30,8 @@ public:
 
 private:
     bool Admit(CCommand& command);
-    // Stamps the command and queues a copy re-created from its written form
-    // on each of the connections.
+    // Stamps the command and queues on each of the connections a copy of
+    // the one re-created from its written form.
     void Deliver(CCommand& command, const CArray<CLocalConnection*>& connections);
 
     // Re-created commands waiting for the next update, in arrival order.

@@ -82,13 +82,12 @@ constexpr bool kRefersToLastingObject =
     (std::is_pointer_v<T> || std::is_reference_v<T>) &&
     kIsLastingScriptObject<std::remove_cv_t<CScriptReferee<T>>>;
 
-// The Lua object that the object, as a pointer to a type named by the
-// address typeKey, got earlier in the running call: pushed, or false.
-bool PushKnownLastingObject(lua_State* state, const void* object, const void* typeKey);
-// Keeps the Lua object on top of the stack as the object's for the rest of
-// the running call; nothing outside a call, where the game goes on and may
-// free the object.
-void KeepLastingObject(lua_State* state, const void* object, const void* typeKey);
+// Pushes the Lua object that the object, as a pointer to a type named by
+// the address typeKey, got earlier in the running call; else the one pushNew
+// pushes, kept as the object's for the rest of the call. Outside a call,
+// where the game goes on and may free the object, it keeps none.
+void PushLastingObject(lua_State* state, const void* object, const void* typeKey,
+                       void (*pushNew)(lua_State* state, const void* object));
 
 template <class T>
 struct CLastingObjectsKey
@@ -246,10 +245,9 @@ void PushLastingObject(lua_State* state, T* object)
         lua_pushnil(state);
         return;
     }
-    if (PushKnownLastingObject(state, object, &CLastingObjectsKey<T>::key))
-        return;
-    PushGameReference(state, object);
-    KeepLastingObject(state, object, &CLastingObjectsKey<T>::key);
+    PushLastingObject(state, object, &CLastingObjectsKey<T>::key, [](lua_State* lua, const void* pushed) {
+        PushGameReference(lua, static_cast<T*>(const_cast<void*>(pushed)));
+    });
 }
 
 // Whether T is a pointer or reference to an object of a class that luabind

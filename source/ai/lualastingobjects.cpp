@@ -111,31 +111,27 @@ CLastingObjectIndex& PushSlotTable(lua_State* state)
 
 } // namespace
 
-bool PushKnownLastingObject(lua_State* state, const void* object, const void* type)
+void PushLastingObject(lua_State* state, const void* object, const void* type,
+                       void (*pushNew)(lua_State* state, const void* object))
 {
-    if (!IsInLuaCall())
-        return false;
-    CLastingObjectIndex& index = PushSlotTable(state);
-    const CLastingObjectIndex::CEntry& entry = index.Find(object, type);
-    if (entry.generation != index.generation) {
-        lua_pop(state, 1);
-        return false;
-    }
-    lua_rawgeti(state, -1, kFirstSlot + entry.slot);
-    lua_remove(state, -2);
-    return true;
-}
-
-void KeepLastingObject(lua_State* state, const void* object, const void* type)
-{
-    if (!IsInLuaCall())
+    if (!IsInLuaCall()) {
+        pushNew(state, object);
         return;
+    }
     CLastingObjectIndex& index = PushSlotTable(state);
+    const CLastingObjectIndex::CEntry& known = index.Find(object, type);
+    if (known.generation == index.generation) {
+        lua_rawgeti(state, -1, kFirstSlot + known.slot);
+        lua_remove(state, -2);
+        return;
+    }
+    pushNew(state, object);
+    // Found again: making the object may have run a finaliser that kept one.
     CLastingObjectIndex::CEntry& entry = index.Find(object, type);
     if (entry.generation != index.generation && index.slotsUsed < kSlotCount) {
         entry = {object, type, index.generation, index.slotsUsed++};
-        lua_pushvalue(state, -2);
-        lua_rawseti(state, -2, kFirstSlot + entry.slot);
+        lua_pushvalue(state, -1);
+        lua_rawseti(state, -3, kFirstSlot + entry.slot);
     }
-    lua_pop(state, 1);
+    lua_remove(state, -2);
 }

@@ -1,5 +1,7 @@
 #include "source/game/kovdate.h"
 
+#include <charconv>
+
 #include "morvanelib/core/numberscan.h"
 #include "morvanelib/text/internationalizedtext.h"
 #include "source/config/settings.h"
@@ -13,16 +15,39 @@ bool IsSpace(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A field of up to nine digits, as saves and commands write them, without
+// the scanner's white space, signs and wrapping.
+bool ScanPlainField(const char*& text, int& value)
+{
+    constexpr int kMostPlainDigits = 9;
+    int digits = 0;
+    int field = 0;
+    while (digits < kMostPlainDigits && IsDigit(text[digits]))
+        field = field * 10 + (text[digits++] - '0');
+    if (digits == 0 || IsDigit(text[digits]))
+        return false;
+    text += digits;
+    value = field;
+    return true;
+}
+
 // Reads one "%d" field of a date text and moves past it.
 bool ScanField(const char*& text, int& value)
 {
+    if (ScanPlainField(text, value))
+        return true;
     std::uint32_t field = 0;
     if (!ScanInteger(text, 10, field))
         return false;
     while (IsSpace(*text))
         ++text;
     text += *text == '-' || *text == '+';
-    while (*text >= '0' && *text <= '9')
+    while (IsDigit(*text))
         ++text;
     value = static_cast<int>(field);
     return true;
@@ -85,10 +110,18 @@ void CKovDate::Parse(const CString& text)
     SetFields(fields[0], fields[1], fields[2], fields[3]);
 }
 
+// Written into one buffer: saves and commands write dates by the thousand.
 CString CKovDate::ToString() const
 {
-    return CString::FromInt(GetYear()) + "." + CString::FromInt(GetMonthOfYear() + 1) + "." +
-           CString::FromInt(GetDayOfMonth() + 1) + "." + CString::FromInt(GetHour());
+    const int fields[] = {GetYear(), GetMonthOfYear() + 1, GetDayOfMonth() + 1, GetHour()};
+    char text[4 * 12];
+    char* end = text;
+    for (const int field : fields) {
+        if (end != text)
+            *end++ = '.';
+        end = std::to_chars(end, text + sizeof(text), field).ptr;
+    }
+    return CString(text, static_cast<int>(end - text));
 }
 
 CString CKovDate::ToFileNameText() const

@@ -140,6 +140,20 @@ TEST_F(SessionTest, EveryOfflineSessionGetsItsOwnCopy)
     EXPECT_EQ(Executed(), (std::vector<int>{4, 4, 6}));
 }
 
+// Each session runs them by the numbers the posting one gave, though their
+// copies are made anew.
+TEST_F(SessionTest, EveryOfflineSessionRunsCommandsWhoseCloneMakesThemAnewInSequence)
+{
+    auto launch = std::make_unique<CSession>(OfflineSessionParameters("Launch"));
+    for (int value = 1; value <= 3; ++value)
+        m_session->PostCommand(new CFreshCloneTestCommand(value));
+    launch->Update();
+    m_session->Update();
+    EXPECT_EQ(Executed(), (std::vector<int>{1, 2, 3, 1, 2, 3}));
+    EXPECT_EQ(launch->GetLastIdentity(), 3);
+    EXPECT_EQ(m_session->GetLastIdentity(), 3);
+}
+
 // What a save keeps of the commands posted and not yet run: the game
 // commands without this machine's stamps; a loaded game drops the running
 // game's, whose numbers the saved ones then take, so that none runs out of

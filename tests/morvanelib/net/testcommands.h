@@ -102,6 +102,21 @@ private:
     int m_allowedMachine;
 };
 
+// A command whose Clone makes it anew from its number, as some game commands
+// make theirs: the copy keeps none of the session's stamps.
+class CFreshCloneTestCommand : public CTestCommand
+{
+public:
+    static constexpr int kType = 1793;
+
+    explicit CFreshCloneTestCommand(int value = 0) : CTestCommand(value, false, kType) {}
+
+    std::unique_ptr<CCommand> Clone(const CString&) const override
+    {
+        return std::make_unique<CFreshCloneTestCommand>(GetValue());
+    }
+};
+
 // Registers the test commands for the life of a test and starts an empty
 // execution log without a hook.
 class CTestCommandRegistration
@@ -112,6 +127,7 @@ public:
         RegisterCommandPrototype(std::make_unique<CTestCommand>());
         RegisterCommandPrototype(std::make_unique<CTestSetupCommand>());
         RegisterCommandPrototype(std::make_unique<CGuardedTestCommand>());
+        RegisterCommandPrototype(std::make_unique<CFreshCloneTestCommand>());
         CTestCommand::ExecutionLog().clear();
         CGuardedTestCommand::Senders().clear();
         CTestCommand::ExecutionHook() = nullptr;

@@ -36,6 +36,12 @@ TEST(KovDate, ParsesTextsAndWritesThemBack)
         {"1936.1.1x.5", kHoursOf1936, "1936.1.1.0"},
         {"", 43800000 - 24, "0.1.0.0"},
         {"no date", 43800000 - 24, "0.1.0.0"},
+        // Fields with white space or a sign before them, and a field of more
+        // digits than a 32-bit count holds, which wraps.
+        {" 1936. 2.+3.-1", kHoursOf1936 + 33 * 24 - 1, "1936.2.2.23"},
+        {"1936.2.3 .4", kHoursOf1936 + 33 * 24, "1936.2.3.0"},
+        {"4294969232.1.1", kHoursOf1936, "1936.1.1.0"},
+        {"1936.0000000002.1", kHoursOf1936 + 31 * 24, "1936.2.1.0"},
         // Before year 0 only the first day of a year reads back as written.
         {"-1.1.11", 43791240 - 240, "-1.1.-9.0"},
     };

@@ -33,6 +33,10 @@ BENCHMARK(BM_SetUpFromTheatre)->Unit(benchmark::kMillisecond);
 // theatre: 31.1 and 31.7 us before, 28.5 and 30.5 us after, at a load
 // average of 19 to 20 (its 60 divisions stay in the cache here; in a played
 // game's week the army's province is most of what is left of its time).
+// The nine working lists then kept their nodes for the next hour instead of
+// freeing them (a walk over nodes all over memory in a played game): two
+// runs of each in turn at a load average of 17 to 20, 31.7 and 28.9 us
+// before, 24.6 and 22.3 us after.
 void BM_HourlySortingAndStructure(benchmark::State& state)
 {
     CAITacticalUnit& agent = GetTheatreWorld().Agent();

@@ -123,6 +123,16 @@ BENCHMARK(BM_SampleWorldGameYear)->Unit(benchmark::kMillisecond);
 // 3.1 to 3.7 s after; the year, three runs side by side at a load average
 // of 9 to 13, 181 s on main, 154 s with the kept infrastructure, 156 s with
 // both: the sources' array is within the year's noise.
+// A 90-day profile then was flat (no cost above 4 %, none growing with
+// units x provinces); three cuts: the unit agents' nine lists keep their
+// nodes, the brigades' organisation reads their headquarters' share once per
+// division, and the planners find a land neighbour by its adjacency entry.
+// Instructions of the week as callgrind counts them: 6,844 million before,
+// 6,525 million after (CAIUnit::SortUnits 260 -> 89, the deployment's
+// HoldFront 504 -> 366, CUnit::RegainOrganisation 244 -> 233). The year,
+// one run of each side by side at a load average of 12 to 19: 181 s
+// before, 167 s after; the week, two runs of each in turn at a load average
+// of 17 to 20, 3.5 and 3.4 s before, 3.5 and 4.0 s after: within the noise.
 void PlayGeneratedWorld(benchmark::State& state, int days)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));

@@ -119,6 +119,11 @@ void RunForEveryCountry(benchmark::State& state, TStep step)
 // before, 15.0 and 14.1 ms after, within the noise: these provinces' totals
 // were made in one go and lie in order, where a played game's do not
 // (headlessgame_bench.cpp).
+// The headquarters' share of a brigade's maximum organisation (leader,
+// command range) found once per division rather than once per brigade:
+// two runs of each in turn at a load average of 17 to 20, 21.2 and 16.8 ms
+// before, 19.9 and 18.1 ms after, within the noise: these divisions have no
+// headquarters, where a played game's do (headlessgame_bench.cpp).
 void BM_HourlyUnitUpdate(benchmark::State& state)
 {
     RunForEveryCountry(state, [](const CCountry& country) { RunHourlyUnitUpdates(country.GetUnits()); });

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <new>
+#include <type_traits>
+
 // Doubly linked list that survives removal of any node while it is walked.
 //
 // A caller whose visits may remove nodes calls BeginWalk, follows `next` from
@@ -130,10 +133,21 @@ public:
     // Frees the nodes; an ongoing walk stays a walk.
     void RemoveAll()
     {
-        for (CNode* node = m_head; node;) {
-            CNode* next = node->next;
-            delete node;
-            node = next;
+        FreeChain(m_head);
+        FreeChain(m_spare);
+        m_head = m_tail = m_spare = nullptr;
+        m_count = 0;
+    }
+
+    // Empties the list without a walk over its nodes, which wait for the
+    // values added next: for a list of plain values emptied and filled
+    // again every hour, whose nodes lie all over memory.
+    void RemoveAllKeepingNodes()
+    {
+        static_assert(std::is_trivially_destructible_v<T>, "a kept node keeps its value");
+        if (m_tail) {
+            m_tail->next = m_spare;
+            m_spare = m_head;
         }
         m_head = m_tail = nullptr;
         m_count = 0;
@@ -162,10 +176,28 @@ public:
 private:
     CNode* Link(const T& value, CNode* prev, CNode* next)
     {
-        CNode* node = new CNode{value};
+        CNode* node = MakeNode(value);
         Attach(node, prev, next);
         ++m_count;
         return node;
+    }
+
+    CNode* MakeNode(const T& value)
+    {
+        CNode* node = m_spare;
+        if (!node)
+            return new CNode{value};
+        m_spare = node->next;
+        return new (node) CNode{value};
+    }
+
+    static void FreeChain(CNode* node)
+    {
+        while (node) {
+            CNode* next = node->next;
+            delete node;
+            node = next;
+        }
     }
 
     void Unlink(CNode* node)
@@ -191,6 +223,8 @@ private:
 
     CNode* m_head = nullptr;
     CNode* m_tail = nullptr;
+    // Nodes of RemoveAllKeepingNodes, linked by `next`.
+    CNode* m_spare = nullptr;
     int m_count = 0;
     int m_walkDepth = 0;
 };

@@ -53,13 +53,6 @@ void InsertAfterEqual(std::vector<T>& list, const T& item, TKey key)
     list.insert(position, item);
 }
 
-bool IsAdjacent(const CProvince& province, const CProvince& other)
-{
-    bool adjacent = false;
-    ForEachLandNeighbour(province, [&](const CProvince& neighbour) { adjacent = adjacent || &neighbour == &other; });
-    return adjacent;
-}
-
 int AreaSize(const CProvince& province)
 {
     return province.GetOwnerArea() != nullptr ? province.GetOwnerArea()->GetSize() : 0;
@@ -136,7 +129,7 @@ private:
             const CProvince* province = GetCurrentGameState().GetProvince(node->value);
             if (province == &target)
                 term += kAxisHit;
-            else if (province != nullptr && IsAdjacent(target, *province))
+            else if (province != nullptr && IsLandNeighbour(target, *province))
                 term += kAxisNear;
         }
         return term;
@@ -163,7 +156,7 @@ private:
         for (const auto* node = m_agent.m_corridorEnemyProvinces.GetHead(); node; node = node->next) {
             if (node->value == &target)
                 priority += kCorridorPriority;
-            else if (IsAdjacent(target, *node->value))
+            else if (IsLandNeighbour(target, *node->value))
                 priority += kBlitzPriority;
         }
         if (priority >= kCorridorPriority || attackFrom.size() != 1 || AreaSize(target) <= kLargeArea)

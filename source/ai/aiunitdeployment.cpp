@@ -70,13 +70,6 @@ float Kilometres(const CProvince& from, const CProvince& to)
     return from.GetDistanceTo(to).Get();
 }
 
-bool IsAdjacent(const CProvince& province, const CProvince& other)
-{
-    bool adjacent = false;
-    ForEachLandNeighbour(province, [&](const CProvince& neighbour) { adjacent = adjacent || &neighbour == &other; });
-    return adjacent;
-}
-
 bool HasPoorRoads(const CProvince& province)
 {
     return province.GetInfrastructure() < CFixedPoint(kPoorInfrastructure);
@@ -334,7 +327,7 @@ private:
     bool TouchesCorridor(const CProvince& province) const
     {
         for (const auto* node = m_agent.m_corridorEnemyProvinces.GetHead(); node; node = node->next) {
-            if (IsAdjacent(province, *node->value))
+            if (IsLandNeighbour(province, *node->value))
                 return true;
         }
         return false;
@@ -368,11 +361,11 @@ private:
         const CProvince* capital = GetCurrentGameState().GetProvince(m_country.GetTrueCapital());
         if (capital == &province)
             priority += 20;
-        else if (capital != nullptr && IsAdjacent(province, *capital))
+        else if (capital != nullptr && IsLandNeighbour(province, *capital))
             priority += 10;
         priority += BuildingLevel(province.GetNavalBaseBuilding()) + BuildingLevel(province.GetAirBaseBuilding());
         for (const auto* node = m_agent.m_corridorEnemyProvinces.GetHead(); node; node = node->next)
-            priority += IsAdjacent(province, *node->value) ? 500 : 0;
+            priority += IsLandNeighbour(province, *node->value) ? 500 : 0;
         bool targetArmies = false;
         ForEachLandNeighbour(province, [&](const CProvince& neighbour) {
             targetArmies = targetArmies || (m_country.GetStrategy().MayTarget(neighbour.GetController()) &&
@@ -577,7 +570,7 @@ private:
         bool enemyNear = false;
         bool pocketOnly = true;
         ForEachLandNeighbour(from, [&](const CProvince& neighbour) {
-            near = near || &neighbour == &target || IsAdjacent(neighbour, target);
+            near = near || &neighbour == &target || IsLandNeighbour(neighbour, target);
             if (IsEnemyHeld(&neighbour)) {
                 enemyNear = true;
                 pocketOnly = pocketOnly && IsMinorPocket(neighbour);

@@ -112,7 +112,7 @@ void CAIUnit::EmptyUnitLists()
 {
     for (CList<CUnit*>* list : {&m_availableDivisions, &m_subCommands, &m_reserveDivisions, &m_paratroopDivisions,
                                 &m_landUnits, &m_airUnits, &m_transportAirUnits, &m_fleets, &m_transportFleets})
-        list->RemoveAll();
+        list->RemoveAllKeepingNodes();
 }
 
 CFixedPoint CAIUnit::GetReadinessThreshold(const CUnit& planUnit)

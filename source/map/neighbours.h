@@ -31,3 +31,14 @@ void ForEachLandNeighbour(const CProvince& province, TVisit visit)
             visit(neighbour);
     });
 }
+
+// Whether the other is one of the province's land provinces of
+// ForEachLandNeighbour, found by its adjacency entry (one a province)
+// rather than by a visit to every neighbour.
+inline bool IsLandNeighbour(const CProvince& province, const CProvince& other)
+{
+    const CProvinceTemplate* shape = province.GetTemplate();
+    const int index = shape ? shape->GetAdjacencyIndex(other.GetId()) : -1;
+    return index >= 0 && shape->GetAdjacency(index).kind != kAdjacencyImpassable && other.IsLand() &&
+           GetCurrentGameState().GetProvince(other.GetId()) == &other;
+}

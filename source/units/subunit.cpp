@@ -123,11 +123,15 @@ CFixedPoint CSubUnit::GetMaxStrength(bool ignoreWar) const
 
 CFixedPoint CSubUnit::GetMaxOrganisation(bool ignoreWar) const
 {
+    return GetMaxOrganisationWith(m_unit ? m_unit->GetHeadquartersOrganisation() : CFixedPoint(), ignoreWar);
+}
+
+CFixedPoint CSubUnit::GetMaxOrganisationWith(CFixedPoint headquarters, bool ignoreWar) const
+{
     CFixedPoint organisation = m_type->GetStatistic(kStatDefaultOrganisation);
     const CCountry* owner = GetOwner();
     if (m_unit) {
-        if (const CUnit* headquarters = m_unit->GetArmyHQ())
-            organisation += CFixedPoint(headquarters->GetLeader()->GetSkill()) * m_unit->GetCommandRangeFactor(*headquarters);
+        organisation += headquarters;
         if (owner && IsReserveCut(*owner, ignoreWar))
             organisation = organisation * owner->GetReserveFactor();
     }
@@ -303,12 +307,12 @@ bool CSubUnit::IsStrategicallyRedeploying() const
     return IsRegiment() && m_unit && m_unit->GetOrderType() == kKeywordStrategicRedeployment;
 }
 
-void CSubUnit::RegainOrganisation(CFixedPoint factor)
+void CSubUnit::RegainOrganisation(CFixedPoint factor, CFixedPoint headquarters)
 {
     m_organisation += m_type->GetStatistic(kStatDefaultMorale) * factor * Thousandths(200);
     if (IsStrategicallyRedeploying())
         m_organisation -= MilitaryDefine(kMilitaryStratRedepOrgLoss);
-    m_organisation = std::max(std::min(m_organisation, GetMaxOrganisation(false)), CFixedPoint());
+    m_organisation = std::max(std::min(m_organisation, GetMaxOrganisationWith(headquarters, false)), CFixedPoint());
 }
 
 bool CSubUnit::IsCombatReady() const

@@ -72,6 +72,9 @@ public:
     // The reserve cut applies in peace, or always with ignoreWar.
     virtual CFixedPoint GetMaxStrength(bool ignoreWar) const;
     virtual CFixedPoint GetMaxOrganisation(bool ignoreWar) const;
+    // With the share of the unit's headquarters given: the same for each of
+    // the unit's sub-units (CUnit::GetHeadquartersOrganisation).
+    CFixedPoint GetMaxOrganisationWith(CFixedPoint headquarters, bool ignoreWar) const;
     virtual CString GetStrengthText() const = 0;
     // Men lost per point of strength.
     virtual CFixedPoint GetManpowerFactor() const { return CFixedPoint(1); }
@@ -142,7 +145,7 @@ public:
     void AddBattleModifier(int kind, CFixedPoint attack, CFixedPoint defence);
     // Drops the battle modifiers.
     void ResetTechnologyList();
-    void RegainOrganisation(CFixedPoint factor);
+    void RegainOrganisation(CFixedPoint factor, CFixedPoint headquarters);
     bool IsCombatReady() const;
     // One draw of the shared generator; the defence does not count.
     bool FailsToAvoidHit(CFixedPoint defence) const;

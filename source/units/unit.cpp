@@ -359,6 +359,13 @@ CFixedPoint CUnit::GetCommandRangeFactor(const CUnit& headquarters) const
     return (beyond / distance).Negate();
 }
 
+CFixedPoint CUnit::GetHeadquartersOrganisation() const
+{
+    const CUnit* headquarters = GetArmyHQ();
+    return headquarters ? CFixedPoint(headquarters->GetLeader()->GetSkill()) * GetCommandRangeFactor(*headquarters)
+                        : CFixedPoint();
+}
+
 CFixedPoint CUnit::GetLeaderTraitValue(int kind) const
 {
     CFixedPoint value;

@@ -364,6 +364,9 @@ public:
     // within it (or without a location to measure from), 0 for a negative
     // range, else -(d - r) / d, between 0 and -1.
     CFixedPoint GetCommandRangeFactor(const CUnit& headquarters) const;
+    // What the leader of the army headquarters above adds to the maximum
+    // organisation of each of the unit's sub-units, by the command range.
+    CFixedPoint GetHeadquartersOrganisation() const;
     // Below full range towards any unit above.
     bool IsOutOfCommandRange() const;
     // The unit's leader's traits of the kind, plus half of a positive value

@@ -477,8 +477,9 @@ void CUnit::RegainOrganisation()
     const CFixedPoint infrastructure = m_location ? m_location->GetInfrastructure() : Thousandths(10);
     const CFixedPoint rate =
         m_supplies * infrastructure * (kOne + OwnerModifier(GetOwnerCountry(), kModifierOrgRegain));
+    const CFixedPoint headquarters = GetHeadquartersOrganisation();
     for (const auto* node = m_subUnits.GetHead(); node; node = node->next)
-        node->value->RegainOrganisation(rate);
+        node->value->RegainOrganisation(rate, headquarters);
 }
 
 void CUnit::ResetBattleModifiers()

@@ -211,6 +211,43 @@ TEST(ListTest, RemoveAllKeepsTheWalkGoing)
     EXPECT_EQ(list.GetSize(), 1);
 }
 
+// The kept nodes come back in their order, as new ones: unmarked, with the
+// values given, linked only where they are added.
+TEST(ListTest, RemoveAllKeepingNodesReusesTheNodesForTheNextValues)
+{
+    CIntList list;
+    Fill(list, 3);
+    std::vector<CIntList::CNode*> nodes;
+    for (auto* node = list.GetHead(); node; node = node->next)
+        nodes.push_back(node);
+    list.BeginWalk();
+    list.RemoveNode(nodes[1]);
+    list.RemoveMarked();
+    list.RemoveAllKeepingNodes();
+    EXPECT_TRUE(Values(list).empty());
+    EXPECT_EQ(list.GetHead(), nullptr);
+    list.AddTail(7);
+    list.AddHead(8);
+    EXPECT_EQ(Values(list), (std::vector<int>{8, 7}));
+    EXPECT_EQ(list.GetTail(), nodes[0]);
+    EXPECT_EQ(list.GetHead(), nodes[2]);
+    // A node marked in a walk is kept marked, and reused unmarked.
+    list.BeginWalk();
+    list.RemoveTail();
+    list.RemoveAllKeepingNodes();
+    list.RemoveMarked();
+    for (int value : {4, 5, 6})
+        list.AddTail(value);
+    EXPECT_EQ(Values(list), (std::vector<int>{4, 5, 6}));
+    EXPECT_EQ(list.GetHead(), nodes[2]);
+    EXPECT_EQ(list.GetHead()->next, nodes[0]);
+    EXPECT_FALSE(nodes[0]->deleted);
+    list.RemoveAllKeepingNodes();
+    list.RemoveAll();
+    list.AddTail(1);
+    EXPECT_EQ(Values(list), (std::vector<int>{1}));
+}
+
 TEST(ListTest, DeleteAllFreesThePointedObjects)
 {
     int destroyed = 0;

@@ -226,7 +226,7 @@ TEST_F(SubUnitTest, SuppliesFollowLevelsStrengthAndRedeployment)
     EXPECT_EQ(regiment->GetSupplyConsumption(true), Raw(1020));
     EXPECT_EQ(regiment->GetFuelConsumption(true), CFixedPoint());
     regiment->SetOrganisation(CFixedPoint(10));
-    regiment->RegainOrganisation(CFixedPoint(10)); // + 0.5 x 10 x 0.2 - 5
+    regiment->RegainOrganisation(CFixedPoint(10), army.GetHeadquartersOrganisation()); // + 0.5 x 10 x 0.2 - 5
     EXPECT_EQ(regiment->GetOrganisation(), CFixedPoint(6));
 }
 

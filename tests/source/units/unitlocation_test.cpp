@@ -155,6 +155,34 @@ TEST_F(CommandRangeTest, FactorFallsBeyondTheRadioRange)
     EXPECT_EQ(m_division.GetCommandRangeFactor(otherDivision), CFixedPoint(1));
 }
 
+// The army's leader adds skill x range factor to the maximum of each of the
+// division's brigades, where the hourly regain stops.
+TEST_F(CommandRangeTest, ArmyLeaderLiftsEachBrigadesMaximumOrganisationByRange)
+{
+    m_division.AttachChild(m_army);
+    CLeader leader;
+    leader.SetSkill(4);
+    m_army.SetLeader(&leader);
+    const CSubUnitDefinition type = MakeSubUnitType({{kStatDefaultOrganisation, 30.0f}});
+    CSubUnit* brigades[] = {&AddSubUnitOf(m_division, type), &AddSubUnitOf(m_division, type)};
+    const struct {
+        CFixedPoint radio;
+        float maximum;
+    } cases[] = {{m_distance, 34.0f}, {m_distance * CFixedPoint(0.8f), 29.2f}, {CFixedPoint(-1), 30.0f}};
+    for (const auto& c : cases) {
+        SetArmyRadio(c.radio);
+        const CFixedPoint maximum(c.maximum);
+        for (CSubUnit* brigade : brigades)
+            brigade->SetOrganisation(CFixedPoint(100));
+        m_division.RegainOrganisation();
+        for (CSubUnit* brigade : brigades) {
+            EXPECT_EQ(brigade->GetMaxOrganisation(false), maximum) << c.maximum;
+            EXPECT_EQ(brigade->GetOrganisation(), maximum) << c.maximum;
+        }
+    }
+    m_army.SetLeader(nullptr);
+}
+
 TEST_F(CommandRangeTest, LeaderTraitsHalveDownTheChainInRange)
 {
     CArmy corps(3);

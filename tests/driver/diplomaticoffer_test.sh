@@ -12,5 +12,7 @@ copy_game "$game" france
 "$driver" --country FRA --declare-war GER POL 1936.3.1 --days 75 "$work/france" >"$work/france.out" 2>&1
 
 [ "$(grep -c 'Offer of POL waits: kind 6 until ' "$work/france.out")" -eq 1 ]
-[ "$(grep -c 'Offer of POL expired unanswered' "$work/france.out")" -eq 1 ]
-grep -q 'Offer of POL expired unanswered on [0-9.]*, 169 hours after it came$' "$work/france.out"
+# Poland's other offers (its trades) lapse as well, each once, in the order they came.
+[ "$(grep -c 'Offer of POL expired unanswered' "$work/france.out")" -eq "$(grep -c 'Offer of POL waits' "$work/france.out")" ]
+awk '/Offer of POL waits: kind 6 /{call=1; next} call && /Offer of POL expired unanswered/{print; exit}' "$work/france.out" |
+    grep -q 'Offer of POL expired unanswered on [0-9.]*, 169 hours after it came$'

@@ -66,12 +66,14 @@ TEST_F(IntelSaveTest, AGameLoadedMidDayHoldsTheIntelLevelsOfTheRunningGame)
 {
     RunToMidDay();
     const std::vector<std::vector<int>> running = AllIntelLevels();
+    // A command of the day may have queued a computation; the load queues none of its own.
+    const std::deque<int> queued = State().GetRefreshQueue();
     WriteSaveGame(State(), kSave);
 
     LoadSave();
     EXPECT_EQ(State().GetProvince(kLeipzig)->GetIntelLevel(LookupCountryTag("SPA")), 4);
     EXPECT_EQ(AllIntelLevels(), running);
-    EXPECT_TRUE(State().GetRefreshQueue().empty());
+    EXPECT_EQ(State().GetRefreshQueue(), queued);
 }
 
 // A command between the hours queues a computation that the next hour's end

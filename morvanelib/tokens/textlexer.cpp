@@ -86,6 +86,18 @@ bool StartsNumber(char c)
     return IsDigit(c) || c == '-';
 }
 
+// A word that names no keyword and starts with neither a digit nor "-" is
+// still a number when it holds nothing but digits, points and "-".
+int CodeOfOtherWord(const char* text, int length)
+{
+    for (int i = 0; i < length; ++i)
+    {
+        if (!IsDigit(text[i]) && text[i] != '.' && text[i] != '-')
+            return kTokenString;
+    }
+    return kTokenNumber;
+}
+
 constexpr int kMaxTextLength = CToken::kMaxTextLength;
 
 // The end of a short word is looked for 16 bytes at a time: a loop per byte
@@ -456,15 +468,29 @@ inline bool CTextLexer::TakeShortWord(const char* begin, int length)
     if (length >= kShortWord || m_end - begin <= kShortWord || ClassOf(begin[length]) <= kNul)
         return false;
     char* const text = m_token.text;
-    StoreVector(text, KeepFirst(LoadVector(begin), length));
+    const __m128i first = KeepFirst(LoadVector(begin), length);
+    StoreVector(text, first);
     StoreVector(text + kVectorBytes, KeepFirst(LoadVector(begin + kVectorBytes), length - kVectorBytes));
     m_token.length = length;
     m_cursor = begin + length;
     if (StartsNumber(*begin))
         m_token.type = kTokenNumber;
+    else if (length <= kShortKeyword)
+        ClassifyShortWord(first, length);
     else
         ClassifyWord(length, begin);
     return true;
+}
+
+// The keyword's two chunks are the halves of the vector the text was stored
+// from, already cut to its length. Out of line: inlined, its registers
+// would be saved on every token the window's loop takes, punctuation too.
+[[gnu::noinline]] void CTextLexer::ClassifyShortWord(__m128i text, int length)
+{
+    const std::uint64_t first = static_cast<std::uint64_t>(_mm_cvtsi128_si64(text));
+    const std::uint64_t second = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(text, text)));
+    const int id = m_keywords.FindShortChunks(first, second, length);
+    m_token.type = id >= 0 ? id : CodeOfOtherWord(m_token.text, length);
 }
 
 // Most strings are short names on one line: their closing quote is found
@@ -519,18 +545,5 @@ void CTextLexer::ClassifyWord(int keywordLength, const char* hashSource)
     const bool shortText = keywordLength > 0 && keywordLength <= kShortKeyword;
     const int id = shortText ? m_keywords.FindShort(hashSource, keywordLength)
                              : m_keywords.FindPadded(text, keywordLength, hashSource);
-    if (id >= 0)
-    {
-        m_token.type = id;
-        return;
-    }
-    for (int i = 0; i < length; ++i)
-    {
-        if (!IsDigit(text[i]) && text[i] != '.' && text[i] != '-')
-        {
-            m_token.type = kTokenString;
-            return;
-        }
-    }
-    m_token.type = kTokenNumber;
+    m_token.type = id >= 0 ? id : CodeOfOtherWord(text, length);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <emmintrin.h>
+
 #include <cstdint>
 
 #include "morvanelib/tokens/lexer.h"
@@ -65,6 +67,9 @@ private:
     // The keyword length is that of the text up to a NUL byte in it; the
     // hash is made from the same bytes at the hash source.
     void ClassifyWord(int keywordLength, const char* hashSource);
+    // The same for a word of 1 to 16 bytes without a NUL that is no number,
+    // held in a vector with the bytes past its end cleared.
+    void ClassifyShortWord(__m128i text, int length);
 
     const CKeywordHash& m_keywords;
     const char* m_cursor = nullptr;

@@ -1,9 +1,14 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "bench/generatedgamefolder.h"
 #include "bench/loadedsampleworld.h"
+#include "morvanelib/io/bytebuffer.h"
+#include "morvanelib/io/discfile.h"
+#include "morvanelib/io/memoryfile.h"
+#include "morvanelib/tokens/textlexer.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
 #include "source/game/kovdate.h"
@@ -226,6 +231,27 @@ void BM_GeneratedWorldWeekSaveLoad(benchmark::State& state)
     LoadGeneratedWorldSave(state, path);
 }
 BENCHMARK(BM_GeneratedWorldWeekSaveLoad)->Unit(benchmark::kMillisecond);
+
+// The lexing alone of the week's save, as each of a load's two reads cuts
+// it: the save read whole into memory, its tokens counted.
+void BM_GeneratedWorldWeekSaveLex(benchmark::State& state)
+{
+    const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));
+    static const CString path = SaveDaysOn(kWeekDays, "save games/bench week.brel");
+    CByteBuffer content;
+    CDiscFile(path, 1, false).ReadIntoBuffer(content);
+    int tokens = 0;
+    for (auto _ : state) {
+        CTextLexer lexer(new CMemoryFile(&content, false, 1));
+        tokens = 0;
+        while (lexer.NextToken())
+            ++tokens;
+        benchmark::DoNotOptimize(tokens);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(content.GetSize()));
+    state.counters["tokens"] = tokens;
+}
+BENCHMARK(BM_GeneratedWorldWeekSaveLex)->Unit(benchmark::kMillisecond);
 
 // The load of the week's save into a game that has played a day, whose AI
 // and its agents the load deletes; the day is not timed. One core of a busy

@@ -236,22 +236,28 @@ bool CTextLexer::OpenWindow()
 {
     if (m_end - m_cursor < kWindowBytes)
         return false;
-    m_window = m_cursor;
+    const char* const window = m_cursor;
+    m_window = window;
     m_windowOpen = true;
+    // The masks are gathered in locals, in a loop unrolled so that each
+    // vector's shift is a constant: stored to the lexer on every pass, a
+    // mask would be reloaded after each load of the window's bytes.
     std::uint64_t blanks = 0;
-    m_wordEnds = 0;
+    std::uint64_t wordEnds = 0;
+#pragma GCC unroll 4
     for (int offset = 0; offset < kWindowBytes; offset += kVectorBytes)
     {
-        const __m128i bytes = LoadVector(m_window + offset);
+        const __m128i bytes = LoadVector(window + offset);
         // "\t" to "\r" in one unsigned comparison, " " in another.
         const __m128i fromTab = _mm_sub_epi8(bytes, Bytes('\t'));
         const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(fromTab, Bytes('\r' - '\t')), fromTab);
         blanks |= MaskBits(_mm_or_si128(control, _mm_cmpeq_epi8(bytes, Bytes(' ')))) << offset;
-        m_wordEnds |= static_cast<std::uint64_t>(WordEndCandidates(m_window + offset)) << offset;
+        wordEnds |= static_cast<std::uint64_t>(WordEndCandidates(window + offset)) << offset;
     }
+    m_wordEnds = wordEnds;
     // A token starts at every byte but blanks and the word bytes that
     // follow word bytes; the window's first byte follows none.
-    const std::uint64_t wordBytes = ~m_wordEnds;
+    const std::uint64_t wordBytes = ~wordEnds;
     m_starts = ~blanks & ~(wordBytes & wordBytes << 1);
     return true;
 }

@@ -1,9 +1,14 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "bench/generatedgamefolder.h"
 #include "bench/loadedsampleworld.h"
+#include "morvanelib/io/bytebuffer.h"
+#include "morvanelib/io/discfile.h"
+#include "morvanelib/io/memoryfile.h"
+#include "morvanelib/tokens/textlexer.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
 #include "source/game/kovdate.h"
@@ -211,6 +216,15 @@ void LoadGeneratedWorldSave(benchmark::State& state, const CString& path)
 // once: 1,526 -> 1,514 million instructions a load; side by side at a load
 // average of 17, medians of 8 runs of the week, 292 ms of processor time
 // before, 283 ms after: within the noise.
+// The lexer then looked a short word up from the vector it had stored it
+// from, counted line feeds only when the line was asked or a block done, and
+// gathered a window's masks in locals (BM_GeneratedWorldWeekSaveLex): by
+// callgrind, lexing the year's save took 238 million instructions a read
+// before (107 a token of its 2.23 million), 202 million after (90); the
+// week's load 1,294 million before, 1,240 million after, its lexing 406 and
+// 353. Side by side in turn at a load average of 10 falling to 7, medians of
+// 4 runs of the week: 284, 250 and 280 ms of processor time before, 234,
+// 250 and 252 ms after.
 void BM_GeneratedWorldYearSaveLoad(benchmark::State& state)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));
@@ -226,6 +240,32 @@ void BM_GeneratedWorldWeekSaveLoad(benchmark::State& state)
     LoadGeneratedWorldSave(state, path);
 }
 BENCHMARK(BM_GeneratedWorldWeekSaveLoad)->Unit(benchmark::kMillisecond);
+
+// The lexing alone of the week's save, as each of a load's two reads cuts
+// it: the save read whole into memory, its 1.85 million tokens counted.
+// Side by side at a load average of 22 falling to 12, medians of 5 runs:
+// 23.3 and 23.0 ms of processor time before the short words' lookup from
+// their vector, the line feeds counted when asked and the window's masks in
+// locals, 21.6 and 21.6 ms after; BM_LexSaveGameMemory 67.1 and 66.9 ms
+// before, 58.9 and 61.2 ms after.
+void BM_GeneratedWorldWeekSaveLex(benchmark::State& state)
+{
+    const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));
+    static const CString path = SaveDaysOn(kWeekDays, "save games/bench week.brel");
+    CByteBuffer content;
+    CDiscFile(path, 1, false).ReadIntoBuffer(content);
+    int tokens = 0;
+    for (auto _ : state) {
+        CTextLexer lexer(new CMemoryFile(&content, false, 1));
+        tokens = 0;
+        while (lexer.NextToken())
+            ++tokens;
+        benchmark::DoNotOptimize(tokens);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(content.GetSize()));
+    state.counters["tokens"] = tokens;
+}
+BENCHMARK(BM_GeneratedWorldWeekSaveLex)->Unit(benchmark::kMillisecond);
 
 // The load of the week's save into a game that has played a day, whose AI
 // and its agents the load deletes; the day is not timed. One core of a busy

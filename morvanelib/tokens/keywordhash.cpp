@@ -23,7 +23,7 @@ char Fold(char character)
 
 } // namespace
 
-CKeywordHash::CKeywordHash() : m_slots(kInitialSlots) {}
+CKeywordHash::CKeywordHash() : m_slots(kInitialSlots), m_mask(kInitialSlots - 1) {}
 
 // The bytes after the last whole chunk are copied out, as the text may end
 // anywhere.
@@ -90,6 +90,7 @@ void CKeywordHash::Clear()
 {
     m_texts.clear();
     m_slots.assign(kInitialSlots, CSlot());
+    m_mask = kInitialSlots - 1;
     m_count = 0;
     m_longest = 0;
 }
@@ -110,6 +111,7 @@ void CKeywordHash::Grow()
 {
     std::vector<CSlot> old(m_slots.size() * 2);
     old.swap(m_slots);
+    m_mask = m_slots.size() - 1;
     for (const CSlot& entry : old)
     {
         if (entry.id >= 0)

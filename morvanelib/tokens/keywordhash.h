@@ -42,8 +42,15 @@ public:
     {
         const int secondCount = std::max(length, 9) - 8;
         const std::uint64_t secondKept = length > 8 ? ~0ull >> (64 - 8 * secondCount) : 0;
-        const CChunks chunks = {LoadChunk(paddedText) & ~0ull >> (64 - 8 * std::min(length, 8)),
-                                LoadChunk(paddedText + 8) & secondKept};
+        return FindShortChunks(LoadChunk(paddedText) & ~0ull >> (64 - 8 * std::min(length, 8)),
+                               LoadChunk(paddedText + 8) & secondKept, length);
+    }
+    // The same for a text of 1 to 16 bytes without a NUL, given as its two
+    // chunks with the bytes past its end cleared, as a lexer that holds the
+    // text in a vector has them at hand.
+    int FindShortChunks(std::uint64_t first, std::uint64_t second, int length) const
+    {
+        const CChunks chunks = {first, second};
         return FindChunks(HashOfChunks(chunks), length, chunks);
     }
 
@@ -143,7 +150,7 @@ private:
     {
         if (length <= kShortLength)
             return FindChunks(hash, length, ShortChunks(text, length, tail));
-        const std::size_t mask = m_slots.size() - 1;
+        const std::size_t mask = m_mask;
         for (std::size_t index = hash & mask;; index = (index + 1) & mask)
         {
             const CSlot& slot = m_slots[index];
@@ -158,7 +165,7 @@ private:
     // call.
     int FindChunks(std::uint32_t hash, int length, CChunks chunks) const
     {
-        const std::size_t mask = m_slots.size() - 1;
+        const std::size_t mask = m_mask;
         for (std::size_t index = hash & mask;; index = (index + 1) & mask)
         {
             const CSlot& slot = m_slots[index];
@@ -185,6 +192,8 @@ private:
     // each chunk followed by the bits that fold its letters.
     std::vector<char> m_texts;
     std::vector<CSlot> m_slots;
+    // The slots' count less one, kept so that a probe need not work it out.
+    std::size_t m_mask = 0;
     int m_count = 0;
     // No longer text can match.
     int m_longest = 0;

@@ -25,8 +25,6 @@ enum ECharClass : unsigned char
     // A word character too, but one that cuts the keyword text short.
     kNul,
     kBlank,
-    // A blank that ends a line, counted as it is skipped.
-    kLineFeed,
     kCommentStart,
     kQuote,
     kPunctuation
@@ -39,7 +37,6 @@ constexpr std::array<unsigned char, 256> kCharClasses = [] {
     {
         classes[c] = kBlank;
     }
-    classes['\n'] = kLineFeed;
     for (unsigned char c : {'!', '#', ';'})
     {
         classes[c] = kCommentStart;
@@ -84,6 +81,18 @@ bool IsDigit(char c)
 bool StartsNumber(char c)
 {
     return IsDigit(c) || c == '-';
+}
+
+// A word that names no keyword and starts with neither a digit nor "-" is
+// still a number when it holds nothing but digits, points and "-".
+int CodeOfOtherWord(const char* text, int length)
+{
+    for (int i = 0; i < length; ++i)
+    {
+        if (!IsDigit(text[i]) && text[i] != '.' && text[i] != '-')
+            return kTokenString;
+    }
+    return kTokenNumber;
 }
 
 constexpr int kMaxTextLength = CToken::kMaxTextLength;
@@ -165,6 +174,24 @@ void StorePunctuation(CToken& token, char c)
     token.type = PunctuationCode(c);
 }
 
+// Sixteen bytes at a time: each vector's line feeds add 1 to byte
+// counters, which are summed before they can wrap.
+int CountLineFeeds(const char* begin, const char* end)
+{
+    constexpr std::ptrdiff_t kMostVectors = 255;
+    std::int64_t count = 0;
+    while (end - begin >= kVectorBytes)
+    {
+        const std::ptrdiff_t vectors = std::min((end - begin) / kVectorBytes, kMostVectors);
+        __m128i counters = _mm_setzero_si128();
+        for (std::ptrdiff_t index = 0; index < vectors; ++index, begin += kVectorBytes)
+            counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(LoadVector(begin), Bytes('\n')));
+        const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+        count += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+    }
+    return static_cast<int>(count + std::count(begin, end, '\n'));
+}
+
 // The bits below the given position, of up to all 64.
 std::uint64_t BitsBelow(std::uint64_t position)
 {
@@ -182,14 +209,9 @@ CTextLexer::CTextLexer(CAbstractStream* source) : CLexer(source), m_keywords(Get
 
 int CTextLexer::GetLineNumber() const
 {
-    return m_line + WindowLineFeeds();
-}
-
-int CTextLexer::WindowLineFeeds() const
-{
-    if (!m_windowOpen)
-        return 0;
-    return std::popcount(m_lineFeeds & BitsBelow(static_cast<std::uint64_t>(m_cursor - m_window)));
+    m_line += CountLineFeeds(m_counted, m_cursor);
+    m_counted = m_cursor;
+    return m_line;
 }
 
 bool CTextLexer::HasByte()
@@ -199,12 +221,14 @@ bool CTextLexer::HasByte()
 
 bool CTextLexer::NextBlock()
 {
+    m_line += CountLineFeeds(m_counted, m_end);
     const char* data = nullptr;
     const int count = m_source->ReadBlock(data);
     if (count <= 0)
         data = nullptr;
     m_cursor = data;
     m_end = data ? data + count : nullptr;
+    m_counted = m_cursor;
     return data != nullptr;
 }
 
@@ -212,31 +236,34 @@ bool CTextLexer::OpenWindow()
 {
     if (m_end - m_cursor < kWindowBytes)
         return false;
-    m_window = m_cursor;
+    const char* const window = m_cursor;
+    m_window = window;
     m_windowOpen = true;
+    // The masks are gathered in locals, in a loop unrolled so that each
+    // vector's shift is a constant: stored to the lexer on every pass, a
+    // mask would be reloaded after each load of the window's bytes.
     std::uint64_t blanks = 0;
-    m_wordEnds = 0;
-    m_lineFeeds = 0;
+    std::uint64_t wordEnds = 0;
+#pragma GCC unroll 4
     for (int offset = 0; offset < kWindowBytes; offset += kVectorBytes)
     {
-        const __m128i bytes = LoadVector(m_window + offset);
+        const __m128i bytes = LoadVector(window + offset);
         // "\t" to "\r" in one unsigned comparison, " " in another.
         const __m128i fromTab = _mm_sub_epi8(bytes, Bytes('\t'));
         const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(fromTab, Bytes('\r' - '\t')), fromTab);
         blanks |= MaskBits(_mm_or_si128(control, _mm_cmpeq_epi8(bytes, Bytes(' ')))) << offset;
-        m_wordEnds |= static_cast<std::uint64_t>(WordEndCandidates(m_window + offset)) << offset;
-        m_lineFeeds |= MaskBits(_mm_cmpeq_epi8(bytes, Bytes('\n'))) << offset;
+        wordEnds |= static_cast<std::uint64_t>(WordEndCandidates(window + offset)) << offset;
     }
+    m_wordEnds = wordEnds;
     // A token starts at every byte but blanks and the word bytes that
     // follow word bytes; the window's first byte follows none.
-    const std::uint64_t wordBytes = ~m_wordEnds;
+    const std::uint64_t wordBytes = ~wordEnds;
     m_starts = ~blanks & ~(wordBytes & wordBytes << 1);
     return true;
 }
 
 void CTextLexer::CloseWindow()
 {
-    m_line += WindowLineFeeds();
     m_windowOpen = false;
     m_starts = 0;
 }
@@ -244,8 +271,8 @@ void CTextLexer::CloseWindow()
 // The window's masks give each token's start and a word's end without a
 // branch per byte, and without waiting for the token before: a token's
 // start is the next in the mask, not one searched for from the cursor.
-// Line feeds in the window are counted only as it closes. Anything else
-// goes to the byte-wise reading, which the window gives the same tokens as.
+// Anything else goes to the byte-wise reading, which the window gives the
+// same tokens as.
 bool CTextLexer::ReadToken()
 {
     for (;;)
@@ -290,7 +317,7 @@ bool CTextLexer::ReadToken()
         else if (charClass == kQuote && TakeShortString(begin))
         {
             // No token starts inside the string; one that ends past the
-            // window closes it, with no line feed in its part beyond.
+            // window closes it.
             const std::uint64_t end = static_cast<std::uint64_t>(m_cursor - m_window);
             m_starts &= ~BitsBelow(end);
             if (end > kWindowBytes)
@@ -304,10 +331,8 @@ bool CTextLexer::ReadToken()
 }
 
 // A blank, or the line feed that ends a comment, is left where it is until
-// the next token, so that the line number stays that of the token's end:
-// line feeds are counted as blanks are skipped and strings read, the only
-// places where they can stand. The other blanks are skipped in a loop of
-// their own, without a count per byte.
+// the next token, so that the line number, which counts the line feeds
+// before the cursor, stays that of the token's end.
 bool CTextLexer::ReadTokenByBytes()
 {
     for (;;)
@@ -325,10 +350,6 @@ bool CTextLexer::ReadTokenByBytes()
         const char c = *next;
         switch (ClassOf(c))
         {
-        case kLineFeed:
-            ++m_line;
-            ++m_cursor;
-            break;
         case kCommentStart:
             ++m_cursor;
             SkipComment();
@@ -375,7 +396,6 @@ void CTextLexer::ReadQuoted()
     {
         const char* quote = static_cast<const char*>(std::memchr(m_cursor, '"', m_end - m_cursor));
         const char* stop = quote ? quote : m_end;
-        m_line += static_cast<int>(std::count(m_cursor, stop, '\n'));
         length = AppendText(length, m_cursor, stop);
         if (quote)
         {
@@ -456,19 +476,33 @@ inline bool CTextLexer::TakeShortWord(const char* begin, int length)
     if (length >= kShortWord || m_end - begin <= kShortWord || ClassOf(begin[length]) <= kNul)
         return false;
     char* const text = m_token.text;
-    StoreVector(text, KeepFirst(LoadVector(begin), length));
+    const __m128i first = KeepFirst(LoadVector(begin), length);
+    StoreVector(text, first);
     StoreVector(text + kVectorBytes, KeepFirst(LoadVector(begin + kVectorBytes), length - kVectorBytes));
     m_token.length = length;
     m_cursor = begin + length;
     if (StartsNumber(*begin))
         m_token.type = kTokenNumber;
+    else if (length <= kShortKeyword)
+        ClassifyShortWord(first, length);
     else
         ClassifyWord(length, begin);
     return true;
 }
 
-// Most strings are short names on one line: their closing quote is found
-// in two vectors, and they are copied as short words are, without a call.
+// The keyword's two chunks are the halves of the vector the text was stored
+// from, already cut to its length. Out of line: inlined, its registers
+// would be saved on every token the window's loop takes, punctuation too.
+[[gnu::noinline]] void CTextLexer::ClassifyShortWord(__m128i text, int length)
+{
+    const std::uint64_t first = static_cast<std::uint64_t>(_mm_cvtsi128_si64(text));
+    const std::uint64_t second = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(text, text)));
+    const int id = m_keywords.FindShortChunks(first, second, length);
+    m_token.type = id >= 0 ? id : CodeOfOtherWord(m_token.text, length);
+}
+
+// Most strings are short names: their closing quote is found in two
+// vectors, and they are copied as short words are, without a call.
 bool CTextLexer::TakeShortString(const char* begin)
 {
     const char* const first = begin + 1;
@@ -476,15 +510,11 @@ bool CTextLexer::TakeShortString(const char* begin)
         return false;
     const __m128i low = LoadVector(first);
     const __m128i high = LoadVector(first + kVectorBytes);
-    const auto bitsOf = [&](char c) {
-        return MaskBits(_mm_cmpeq_epi8(low, Bytes(c))) | MaskBits(_mm_cmpeq_epi8(high, Bytes(c))) << kVectorBytes;
-    };
-    const std::uint64_t quotes = bitsOf('"');
+    const std::uint64_t quotes = MaskBits(_mm_cmpeq_epi8(low, Bytes('"'))) |
+                                 MaskBits(_mm_cmpeq_epi8(high, Bytes('"'))) << kVectorBytes;
     if (quotes == 0)
         return false;
     const int length = std::countr_zero(quotes);
-    if ((bitsOf('\n') & BitsBelow(static_cast<std::uint64_t>(length))) != 0)
-        return false;
     char* const text = m_token.text;
     StoreVector(text, KeepFirst(low, length));
     StoreVector(text + kVectorBytes, KeepFirst(high, length - kVectorBytes));
@@ -519,18 +549,5 @@ void CTextLexer::ClassifyWord(int keywordLength, const char* hashSource)
     const bool shortText = keywordLength > 0 && keywordLength <= kShortKeyword;
     const int id = shortText ? m_keywords.FindShort(hashSource, keywordLength)
                              : m_keywords.FindPadded(text, keywordLength, hashSource);
-    if (id >= 0)
-    {
-        m_token.type = id;
-        return;
-    }
-    for (int i = 0; i < length; ++i)
-    {
-        if (!IsDigit(text[i]) && text[i] != '.' && text[i] != '-')
-        {
-            m_token.type = kTokenString;
-            return;
-        }
-    }
-    m_token.type = kTokenNumber;
+    m_token.type = id >= 0 ? id : CodeOfOtherWord(text, length);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <emmintrin.h>
+
 #include <cstdint>
 
 #include "morvanelib/tokens/lexer.h"
@@ -41,10 +43,8 @@ private:
     // Opens a window at the cursor: false, with none open, when the block
     // ends before its end.
     bool OpenWindow();
-    // Counts the line feeds before the cursor, which may then leave the window.
+    // Ends the window; the cursor may then leave it.
     void CloseWindow();
-    // The window's line feeds before the cursor.
-    int WindowLineFeeds() const;
     // Takes the next block when the current one is used up; false at the end
     // of the input.
     bool HasByte();
@@ -52,7 +52,7 @@ private:
     void SkipComment();
     void ReadQuoted();
     // Takes the string whose opening quote is at begin when it closes
-    // within 32 bytes, holds no line feed and lies well inside the block.
+    // within 32 bytes and lies well inside the block.
     bool TakeShortString(const char* begin);
     void ReadWord();
     bool ReadShortWord();
@@ -65,20 +65,24 @@ private:
     // The keyword length is that of the text up to a NUL byte in it; the
     // hash is made from the same bytes at the hash source.
     void ClassifyWord(int keywordLength, const char* hashSource);
+    // The same for a word of 1 to 16 bytes without a NUL that is no number,
+    // held in a vector with the bytes past its end cleared.
+    void ClassifyShortWord(__m128i text, int length);
 
     const CKeywordHash& m_keywords;
     const char* m_cursor = nullptr;
     const char* m_end = nullptr;
-    // One more than the line feeds before the cursor, or before the window
-    // while one is open.
-    int m_line = 1;
+    // One more than the line feeds before the counted point, which lies in
+    // the block at or before the cursor. The line is seldom asked: its line
+    // feeds are counted from there when it is, or when the block is done.
+    mutable int m_line = 1;
+    mutable const char* m_counted = nullptr;
     // A window of the block with a bit per byte in each mask: the starts of
-    // the tokens not yet taken, the bytes that may end a word (the class
-    // table tells the few word bytes among them apart), and the line feeds.
-    // While one is open, the cursor lies within it or just after.
+    // the tokens not yet taken and the bytes that may end a word (the class
+    // table tells the few word bytes among them apart). While one is open,
+    // the cursor lies within it or just after.
     const char* m_window = nullptr;
     bool m_windowOpen = false;
     std::uint64_t m_starts = 0;
     std::uint64_t m_wordEnds = 0;
-    std::uint64_t m_lineFeeds = 0;
 };

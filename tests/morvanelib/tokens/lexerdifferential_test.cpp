@@ -404,6 +404,39 @@ TEST(LexerDifferentialTest, TextLexerMatchesTheByteModelAtEveryWindowEdge)
     }
 }
 
+// The text lexer counts line feeds only when its line is asked or a block
+// is done: asked at a single token, and then at the end, it answers as the
+// model does. The inputs put line feeds in strings, comments, CRLF ends and
+// windows, tokens across the blocks' ends, a number at the input's end and
+// a string left open at it.
+TEST(LexerDifferentialTest, TextLexerLineAskedAtOneTokenIsTheModel)
+{
+    InitKeywordTree();
+    const std::string lines = "date = \"1937.1.1\"\r\nname = \"two\nlines\" # note\r\n" + std::string(70, ' ') +
+                              "\tflags = { 1.5 -2 yes }\n\n" + std::string(130, '\n') + "country = { id = 7 }\r\n";
+    const std::string inputs[] = {lines + "last = 12", lines + lines + "\"open\nstring", "a\nb\r\n\"c\nd\" e"};
+    for (const std::string& input : inputs)
+    {
+        const std::vector<Lexed> expected = ModelTextLexer(input);
+        for (int blockSize : kBlockSizes)
+        {
+            for (std::size_t asked = 0; asked < expected.size(); ++asked)
+            {
+                CTextLexer lexer(new CBlockStream(input, blockSize, 1));
+                for (std::size_t index = 0; index <= asked; ++index)
+                    lexer.NextToken();
+                EXPECT_EQ(lexer.GetLineNumber(), expected[asked].line)
+                    << "token " << asked << ", blocks of " << blockSize << " in " << input;
+                while (lexer.NextToken())
+                {
+                }
+                EXPECT_EQ(lexer.GetLineNumber(), expected.back().line)
+                    << "after token " << asked << ", blocks of " << blockSize << " in " << input;
+            }
+        }
+    }
+}
+
 TEST(LexerDifferentialTest, BinaryLexerMatchesTheByteModel)
 {
     ExpectLikeModel<CBinaryLexer>(11, 0, ModelBinaryLexer, RandomBinary);

@@ -29,8 +29,8 @@
 #include "morvanelib/platform/system.h"
 #include "morvanelib/text/textdatabase.h"
 #include "morvanelib/tokens/id.h"
+#include "source/app/headlessapplication.h"
 #include "source/app/kovapplication.h"
-#include "source/app/kovplatform.h"
 #include "source/app/programobjects.h"
 #include "source/combat/combat.h"
 #include "source/combat/combatmanager.h"
@@ -817,15 +817,15 @@ void RunJoinedGame(const COptions& options, const CVersion& version)
 // on the platform without a display, and runs no main loop.
 void RunWithApplication(const COptions& options)
 {
-    CKovApplication application(GetSystemInterface(), GetSettings(), std::make_unique<CNullPlatform>());
-    application.Init();
+    const std::unique_ptr<CKovApplication> application = StartHeadlessApplication(GetSystemInterface(), GetSettings());
+    const CVersion& version = application->GetVersion();
     if (options.lobby.IsSet())
         RunLobbyGame(options.lobby, {options.days, options.seed, options.save, options.country, options.players,
-                                     application.GetVersion()});
+                                     version});
     else if (options.hostPort)
-        RunHostedGame(options, application.GetVersion());
+        RunHostedGame(options, version);
     else if (!options.joinAddress.empty())
-        RunJoinedGame(options, application.GetVersion());
+        RunJoinedGame(options, version);
     else
         RunGame(options);
 }

@@ -993,7 +993,11 @@ bool CCurrentGameState::LoadSaveGame(const CByteBuffer& content, const CString& 
     // The running game's commands would run in the loaded one.
     if (CSession* session = GetCurrentSession())
         session->GetConnection().DropCommandsInFlight();
+    // Every counter as a new game starts it, the history's leaders kept: a
+    // counter the save lacks then numbers as in a process that played no
+    // game before.
     ResetIdCounters();
+    SetNextId(kLeaderIds, GetHistoryDataBase().GetNewGameLeaderId());
     m_loadedFromSave = true;
     SetIdler(m_idler);
     LoadedRefreshQueue().clear();

@@ -185,6 +185,7 @@ void CHistoryDataBase::LoadHistory()
     LoadWars();
     LoadLeaders();
     NumberCountryLeaders();
+    m_newGameLeaderId = GetNextLeaderId();
 }
 
 void CHistoryDataBase::CreateHistories()

@@ -43,6 +43,9 @@ public:
     void RemoveWar(CWar* war);
     // Deletes every history and every war still held.
     void Reset();
+    // The leader number a new game goes on from: one past the leaders the
+    // last LoadHistory numbered, which stay until the next one.
+    int GetNewGameLeaderId() const { return m_newGameLeaderId; }
 
     // Null for an id or tag without a history.
     CProvinceHistory* GetProvinceHistory(int id) const;
@@ -71,6 +74,7 @@ private:
     CList<CWar*> m_activeWars;
     CList<CWar*> m_inactiveWars;
     bool m_handedOver = false;
+    int m_newGameLeaderId = 1;
 };
 
 // Made on first use.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "morvanelib/core/random.h"
@@ -10,6 +12,7 @@
 #include "morvanelib/tokens/keywordregistry.h"
 #include "morvanelib/tokens/referenceobject.h"
 #include "source/game/savegamefile.h"
+#include "source/history/historydatabase.h"
 #include "tests/morvanelib/io/tempdirectory.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/common/tokentext.h"
@@ -150,6 +153,38 @@ TEST_F(GameStateTest, SavedGameLoadsAndContinuesAsTheSavedOneWould)
     EXPECT_EQ(CID::New().number, 4u) << "numbering goes on after the saved objects";
     EXPECT_EQ(m_state.GetLocalPlayer().delegationLevel, 3);
     EXPECT_EQ(m_world.GetCountry(2).GetTrueCapital(), 6);
+}
+
+// A save without the counter of a type handed none of that type out. Loaded
+// after a game that handed some out, it numbers them as a new game does (the
+// leaders after the history's), as a process that handed none out would; the
+// counters it holds go on as saved.
+TEST_F(GameStateTest, ASaveWithoutACounterNumbersThatTypeAsANewGameAfterAnyGame)
+{
+    const std::pair<const char*, EIdCounter> counters[] = {
+        {"rebel", kRebelIds}, {"convoy", kConvoyIds}, {"theatre", kTheatreIds},
+        {"unit", kUnitIds},   {"leader", kLeaderIds},
+    };
+    Play();
+    const std::string saved = Save("saved.brel");
+    std::array<int, kIdCounterCount> played{};
+    for (const auto& [key, counter] : counters)
+        played[counter] = GetNextId(counter);
+    for (const auto& [key, missing] : counters) {
+        std::string text = saved;
+        const size_t line = text.find(std::string("\n") + key + "=") + 1;
+        text.erase(line, text.find('\n', line) + 1 - line);
+        WriteFileBytes(m_directory / "without.brel", text);
+        for (const auto& [other, counter] : counters)
+            SetNextId(counter, 900);
+
+        ASSERT_TRUE(Load("without.brel")) << key;
+        for (const auto& [other, counter] : counters) {
+            const int newGame = counter == kLeaderIds ? GetHistoryDataBase().GetNewGameLeaderId() : 1;
+            EXPECT_EQ(GetNextId(counter), counter == missing ? newGame : played[counter])
+                << key << " left out, " << other;
+        }
+    }
 }
 
 // The AI's choices draw from the game state's own generator: a loaded game

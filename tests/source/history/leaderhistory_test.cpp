@@ -7,8 +7,10 @@
 
 #include "morvanelib/log/logchanneltable.h"
 #include "source/country/country.h"
+#include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
 #include "source/game/kovdate.h"
+#include "source/game/savegamefile.h"
 #include "source/history/historydatabase.h"
 #include "source/history/leaderhistory.h"
 #include "source/units/leader.h"
@@ -86,6 +88,26 @@ TEST_F(LeaderHistoryTest, LeaderNumbersGoOnAfterTheHighestAndBadOnesAreSkipped)
     EXPECT_EQ(ErrorsAbout("Bad leader number").size(), 3u);
     EXPECT_THAT(m_log.GetLines(LOG_ERROR), Contains(HasSubstr("Leader 7 has no known country")));
     EXPECT_THAT(m_log.GetLines(LOG_SETUP), Contains("History loaded for #history/leaders/test.txt leaders = 2\n"));
+}
+
+// The history's leaders stay through a load: a save without the leader
+// counter numbers on after them, not after the game played before it.
+TEST_F(LeaderHistoryTest, ASaveWithoutTheLeaderCounterNumbersOnAfterItsLeaders)
+{
+    std::filesystem::remove_all("history/leaders");
+    WriteGameFile("history/leaders/test.txt",
+                  "5 = { country = GER name = \"A\" }\n"
+                  "12 = { country = FRA name = \"B\" }\n");
+    m_game.StartNewGame();
+    WriteSaveGame(m_game.GetState(), "saved.brel");
+    std::string saved = ReadGameFile("saved.brel");
+    const size_t line = saved.find("\nleader=13\r\n");
+    ASSERT_NE(line, std::string::npos);
+    WriteGameFile("without.brel", saved.erase(line + 1, 11));
+    SetNextLeaderId(900);
+
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("without.brel"));
+    EXPECT_EQ(GetNextLeaderId(), 13);
 }
 
 // The countries are read before the leaders folder: a leader a country's

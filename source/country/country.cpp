@@ -136,6 +136,21 @@ void CCountry::DeleteLeaders()
     m_leaders.DeleteAll();
 }
 
+void CCountry::DeleteLeadersMadeInPlay()
+{
+    for (auto* node = m_leaders.GetHead(); node;) {
+        auto* const next = node->next;
+        CLeader* const leader = node->value;
+        if (leader->IsMadeInPlay()) {
+            leader->UnassignFromUnit(nullptr);
+            m_activeLeaders.Remove(leader);
+            m_leaders.RemoveNode(node);
+            delete leader;
+        }
+        node = next;
+    }
+}
+
 // The used names, the production's too, go first: no unit then searches
 // them for its own as it leaves.
 void CCountry::DeleteUnits()
@@ -150,6 +165,7 @@ void CCountry::Reset()
 {
     m_spiesCaught = 0;
     RebuildSavedTemplates();
+    DeleteLeadersMadeInPlay();
     for (auto* node = m_leaders.GetHead(); node; node = node->next)
         node->value->ResetToStart();
     m_oobFile = CString();

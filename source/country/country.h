@@ -731,6 +731,8 @@ public:
     void AddLeader(CLeader* leader) { m_leaders.AddTail(leader); }
     // Every leader leaves its unit and the active list and is deleted.
     void DeleteLeaders();
+    // Those a command made go as their game does; the history's stay.
+    void DeleteLeadersMadeInPlay();
     const CList<CLeader*>& GetActiveLeaders() const { return m_activeLeaders; }
     // Out of service; the leader stays the country's.
     void RemoveActiveLeader(CLeader* leader) { m_activeLeaders.Remove(leader); }

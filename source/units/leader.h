@@ -78,6 +78,7 @@ public:
     void TakeId(unsigned int number);
     // A leader that a command made, which no history holds.
     void MarkMadeInPlay() { m_madeInPlay = true; }
+    bool IsMadeInPlay() const { return m_madeInPlay; }
     // The unit commanded so far, unless it is the given one, gets the null
     // leader; then the leader commands the given unit, or none.
     void UnassignFromUnit(CUnit* unit);

@@ -137,4 +137,31 @@ TEST_F(CountryUnitsSampleTest, LeadersMadeByCommandComeBackFromTheSaveUnderTheir
     }
 }
 
+// A leader made in play belongs to its game: a save from before it was made,
+// loaded in the same process, has none, as on a machine that never played
+// the game it was made in, and the next one made takes its number again.
+TEST_F(CountryUnitsSampleTest, ALeaderMadeInPlayLeavesWithItsGame)
+{
+    m_game.StartNewGame();
+    m_game.SetUp(1936);
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 2, 3)));
+    const CCountryTag germany = LookupCountryTag("GER");
+    const int leaders = Country("GER").GetLeaders().GetSize();
+    const int activeLeaders = Country("GER").GetActiveLeaders().GetSize();
+    const int first = GetNextLeaderId();
+    WriteSaveGame(m_game.GetState(), "save games/before_leader.brel");
+    CCreateLeaderCommand(germany, 2, CLeader::kLand).Execute();
+    ASSERT_NE(FindLeader(static_cast<unsigned int>(first)), nullptr);
+
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/before_leader.brel"));
+    m_game.Launch();
+    EXPECT_EQ(FindLeader(static_cast<unsigned int>(first)), nullptr);
+    EXPECT_EQ(Country("GER").GetLeaders().GetSize(), leaders);
+    EXPECT_EQ(Country("GER").GetActiveLeaders().GetSize(), activeLeaders);
+    CCreateLeaderCommand(germany, 1, CLeader::kSea).Execute();
+    const CLeader* made = FindLeader(static_cast<unsigned int>(first));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetType(), CLeader::kSea);
+}
+
 } // namespace

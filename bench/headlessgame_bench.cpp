@@ -138,6 +138,21 @@ BENCHMARK(BM_SampleWorldGameYear)->Unit(benchmark::kMillisecond);
 // one run of each side by side at a load average of 12 to 19: 181 s
 // before, 167 s after; the week, two runs of each in turn at a load average
 // of 17 to 20, 3.5 and 3.4 s before, 3.5 and 4.0 s after: within the noise.
+// By the year's profile then (perf, 500 samples a second) the strategy's
+// evaluation led (CAIStrategy::Rebuild 4.1 %, the conquest scores' walk
+// over every province), then the unit agents' sorting (3.5 %), the national
+// modifiers' sums (CModifier::AddSource 3.4 %) and the hourly unit totals
+// (3.0 %); the provinces' hourly weather about 5 %. Four cuts: the weather
+// constants read inline, the billboard limits' defines found once and the
+// billboard kinds told apart by address; a unit joining a battle walks the
+// province's list rather than a copy; the conquest scores ask for war once
+// per owner; the game state's province and country look-ups inline.
+// Instructions of the week's play as callgrind counts them: 6,499 million
+// before, 5,746 million after (the provinces' hourly steps 1,401 -> 1,020,
+// the strategy's evaluations 389 -> 298). The week, three runs of each in
+// turn at a load average of 10 to 11: 2.9, 3.0 and 3.4 s of processor time
+// before, 2.2, 2.6 and 3.1 s after; the year, one run of each side by side
+// at a load average of 9 to 11, 148 s before, 140 s after.
 void PlayGeneratedWorld(benchmark::State& state, int days)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));

@@ -84,6 +84,11 @@ private:
 // totals: medians of three runs, two rounds in turn at a load average of 9
 // to 11, 0.89 and 1.25 ms before, 0.82 and 1.04 ms after; the warm-up below
 // 157 and 185 ms before, 129 and 151 ms after.
+// The weather constants read inline, the billboard limits' defines found
+// once a province and the billboard kinds told apart by address: medians of
+// three runs, three rounds in turn at a load average of 10 to 11, 1.31, 1.20
+// and 1.19 ms before, 1.03, 0.87 and 0.88 ms after; the warm-up 203, 191
+// and 143 ms before, 141, 156 and 117 ms after.
 void BM_WeatherHour(benchmark::State& state)
 {
     const CWeatherWorld world;

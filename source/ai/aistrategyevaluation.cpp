@@ -104,6 +104,35 @@ struct CSizes
     }
 };
 
+// Whether the country is at war with an owner, asked once per owner: the
+// conquest scores ask it for every province of the map.
+class CEnemyOwners
+{
+public:
+    explicit CEnemyOwners(const CCountry& own) : m_own(own), m_answers(GetCountryDataBase().GetCount(), kUnasked) {}
+
+    bool IsEnemy(const CCountryTag& owner)
+    {
+        const int index = owner.GetIndex();
+        if (owner.IsRebelTag() || index < 0 || index >= static_cast<int>(m_answers.size()))
+            return m_own.IsEnemy(owner);
+        if (m_answers[index] == kUnasked)
+            m_answers[index] = m_own.IsEnemy(owner) ? kEnemy : kNotEnemy;
+        return m_answers[index] == kEnemy;
+    }
+
+private:
+    enum EAnswer : signed char
+    {
+        kUnasked,
+        kNotEnemy,
+        kEnemy,
+    };
+
+    const CCountry& m_own;
+    std::vector<EAnswer> m_answers;
+};
+
 // What one evaluation reads of the own country and each other one.
 class CEvaluation
 {
@@ -222,6 +251,7 @@ void CEvaluation::Conquer()
         const CProvince* province = state.GetProvince(id);
         owned[id] = province && province->GetOwner() == own;
     }
+    CEnemyOwners enemies(m_own);
     for (int id = 1; id < state.GetNumProvinces(); ++id) {
         CProvince* province = state.GetProvince(id);
         if (!province || !province->IsLand() || province->GetOwner().IsNull() || province->GetController() == own)
@@ -230,7 +260,7 @@ void CEvaluation::Conquer()
         CFixedPoint score;
         if (province->IsCore(own))
             score += Whole(20);
-        const bool enemy = m_own.IsEnemy(owner);
+        const bool enemy = enemies.IsEnemy(owner);
         if (IsMilitarist() || enemy) {
             const COwnerArea* area = province->GetOwnerArea();
             if ((area && area->BordersAreaControlledBy(own)) || owner == own) {

@@ -278,8 +278,9 @@ int CCombatManager::JoinExistingBattle(CProvince& province, CUnit& unit)
 {
     if (StaysOutOfBattle(unit))
         return 0;
-    const CList<CCombat*> battles = province.GetCombats();
-    for (const auto* node = battles.GetHead(); node; node = node->next) {
+    // A refused join changes no battle list, and an accepted one ends the
+    // walk: every unit asks each hour, so the list is not copied.
+    for (const auto* node = province.GetCombats().GetHead(); node; node = node->next) {
         CCombat& battle = *node->value;
         if (IsOfferedTo(battle, unit) && battle.JoinUnit(unit))
             return battle.GetKind();

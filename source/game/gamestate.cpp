@@ -413,11 +413,6 @@ void CGameState::SetCountries(const std::vector<CCountry*>& countries)
     m_controllers.assign(countries.size(), kAIController);
 }
 
-CProvince* CGameState::GetProvince(int id) const
-{
-    return id >= 0 && id < GetNumProvinces() ? m_provinces[id] : nullptr;
-}
-
 void CCurrentGameState::SetIdler(CKovIdler* idler)
 {
     m_idler = idler;
@@ -425,11 +420,6 @@ void CCurrentGameState::SetIdler(CKovIdler* idler)
         if (CCountry* country = GetCountryByIndex(index))
             country->SetIdler(idler);
     }
-}
-
-CCountry* CGameState::GetCountryByIndex(int index) const
-{
-    return index >= 0 && index < GetNumCountries() ? m_countries[index] : nullptr;
 }
 
 CPlayer& CGameState::GetLocalPlayer()

@@ -62,8 +62,13 @@ public:
     void SetCountries(const std::vector<CCountry*>& countries);
     int GetNumProvinces() const { return static_cast<int>(m_provinces.size()); }
     int GetNumCountries() const { return static_cast<int>(m_countries.size()); }
-    CProvince* GetProvince(int id) const;
-    CCountry* GetCountryByIndex(int index) const;
+    // Inline: the daily and hourly steps look provinces and countries up by
+    // the million.
+    CProvince* GetProvince(int id) const { return id >= 0 && id < GetNumProvinces() ? m_provinces[id] : nullptr; }
+    CCountry* GetCountryByIndex(int index) const
+    {
+        return index >= 0 && index < GetNumCountries() ? m_countries[index] : nullptr;
+    }
 
     const CKovDate& GetDate() const { return m_date; }
     void SetDate(const CKovDate& date) { m_date = date; }

@@ -127,9 +127,9 @@ public:
     int GetPressureDistance() const { return m_pressureDistance; }
     void SetPressureDistance(int distance) { m_pressureDistance = distance; }
     // The billboard the renderer draws; it takes the change once.
-    const CString& GetWeatherGraphic() const { return m_weatherGraphic; }
+    const CString& GetWeatherGraphic() const { return *m_weatherGraphic; }
     bool TakeWeatherGraphicChanged();
-    bool HasWeatherGraphic() const { return m_weatherGraphic.GetLength() > 1; }
+    bool HasWeatherGraphic() const { return m_weatherGraphic->GetLength() > 1; }
 
     // The save block; values at their start value are mostly left out.
     void WriteFields(CTokenWriter& writer) override;
@@ -451,7 +451,9 @@ private:
     int m_points = 0;
     CFixedPoint m_infrastructure;
     CWeather m_weather;
-    CString m_weatherGraphic;
+    // One of the billboard kinds of weather.h, told apart by address: each
+    // province compares it with the hour's kind every hour.
+    const CString* m_weatherGraphic = &kWeatherNone;
     CProvinceModifier m_modifiers;
     CKovDate m_lastConvoyAttack;
     CFixedPoint m_nationalism;

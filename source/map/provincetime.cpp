@@ -108,7 +108,7 @@ void CProvince::HourlyUpdate()
     CreditVictoryPoints();
     m_isNight = IsNight();
     m_weather.HourlyUpdate(*this);
-    const CString& graphic = m_weather.GetGraphicalType();
+    const CString* graphic = &m_weather.GetGraphicalType();
     if (graphic != m_weatherGraphic) {
         m_weatherGraphicChanged = true;
         m_weatherGraphic = graphic;

@@ -5,6 +5,7 @@
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/common/localisedtext.h"
+#include "source/config/defines.h"
 #include "source/map/province.h"
 #include "source/map/provincetemplate.h"
 #include "source/map/terrain.h"
@@ -34,6 +35,9 @@ CFixedPoint ClampTo(CFixedPoint value, CFixedPoint low, CFixedPoint high)
 
 const CFixedPoint kZero;
 const CFixedPoint kOne(1);
+const CFixedPoint kMostWind(200);
+const CFixedPoint kLeastTemperature(-50);
+const CFixedPoint kMostTemperature(50);
 
 } // namespace
 
@@ -86,11 +90,13 @@ void CWeather::ReadField(CTokenReader& reader, int key)
 
 void CWeather::Clamp()
 {
-    m_windSpeed = ClampTo(m_windSpeed, kZero, CFixedPoint(200));
-    m_temperature = ClampTo(m_temperature, CFixedPoint(-50), CFixedPoint(50));
+    m_windSpeed = ClampTo(m_windSpeed, kZero, kMostWind);
+    m_temperature = ClampTo(m_temperature, kLeastTemperature, kMostTemperature);
     m_humidity = ClampTo(m_humidity, Constant(kMinHumidity), Constant(kMaxHumidity));
-    for (CFixedPoint* share : {&m_muddyness, &m_frozen, &m_precipitation, &m_cloudCoverage})
-        *share = ClampTo(*share, kZero, kOne);
+    m_muddyness = ClampTo(m_muddyness, kZero, kOne);
+    m_frozen = ClampTo(m_frozen, kZero, kOne);
+    m_precipitation = ClampTo(m_precipitation, kZero, kOne);
+    m_cloudCoverage = ClampTo(m_cloudCoverage, kZero, kOne);
     m_pressure = ClampTo(m_pressure, Constant(kPressureMin), Constant(kPressureMax));
 }
 
@@ -297,17 +303,20 @@ bool CWeather::IsFlyingAllowed() const
     return m_cloudCoverage < Constant(kAllowedToFlyThreshold);
 }
 
+// Every province asks each hour; the defines are found once for the six
+// limits.
 const CString& CWeather::GetGraphicalType() const
 {
-    if (m_precipitation > GetWeatherGraphicLimit(kGfxSnowLimit) && m_temperature < kZero)
-        return m_windSpeed > GetWeatherGraphicLimit(kGfxSnowStormLimit) ? kWeatherSnowStorm : kWeatherSnow;
-    if (m_precipitation <= GetWeatherGraphicLimit(kGfxRainLimit)) {
-        if (m_cloudCoverage > GetWeatherGraphicLimit(kGfxCloudLimit))
+    const CDefines& defines = *GetDefines();
+    const auto limit = [&defines](EWeatherConstant index) { return defines.GetWeather(index); };
+    if (m_precipitation > limit(kGfxSnowLimit) && m_temperature < kZero)
+        return m_windSpeed > limit(kGfxSnowStormLimit) ? kWeatherSnowStorm : kWeatherSnow;
+    if (m_precipitation <= limit(kGfxRainLimit)) {
+        if (m_cloudCoverage > limit(kGfxCloudLimit))
             return kWeatherCloud;
-        return m_cloudCoverage > GetWeatherGraphicLimit(kGfxPartialCloudLimit) ? kWeatherPartialCloud
-                                                                               : kWeatherNone;
+        return m_cloudCoverage > limit(kGfxPartialCloudLimit) ? kWeatherPartialCloud : kWeatherNone;
     }
-    return m_windSpeed <= GetWeatherGraphicLimit(kGfxStormLimit) ? kWeatherRain : kWeatherThunderstorm;
+    return m_windSpeed <= limit(kGfxStormLimit) ? kWeatherRain : kWeatherThunderstorm;
 }
 
 void CWeather::SpreadTo(const std::vector<CWeather*>& neighbours)

@@ -1,7 +1,5 @@
 #include "source/map/weatherconstants.h"
 
-#include <array>
-
 #include "source/config/defines.h"
 
 namespace {
@@ -38,23 +36,13 @@ std::array<CFixedPoint, kCopiedWeatherConstants> BuiltInConstants()
     return values;
 }
 
-std::array<CFixedPoint, kCopiedWeatherConstants> s_constants = BuiltInConstants();
-
 } // namespace
 
-CFixedPoint GetWeatherConstant(EWeatherConstant index)
-{
-    return s_constants[index];
-}
+std::array<CFixedPoint, kCopiedWeatherConstants> g_weatherConstants = BuiltInConstants();
 
 void CopyWeatherDefines()
 {
     const CDefines& defines = *GetDefines();
     for (int index = 0; index < kCopiedWeatherConstants; ++index)
-        s_constants[index] = defines.GetWeather(index);
-}
-
-CFixedPoint GetWeatherGraphicLimit(EWeatherConstant index)
-{
-    return GetDefines()->GetWeather(index);
+        g_weatherConstants[index] = defines.GetWeather(index);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "morvanelib/core/fixedpoint.h"
 
 // The weather constants by their index in the defines' weather group. The
@@ -72,10 +74,15 @@ inline CFixedPoint Thousandths(int raw)
     return value;
 }
 
+// The copies behind GetWeatherConstant, which every province's hourly step
+// reads a dozen times: inline, the read is one load.
+extern std::array<CFixedPoint, kCopiedWeatherConstants> g_weatherConstants;
+
 // The copy of a constant; built-in values until the first copy.
-CFixedPoint GetWeatherConstant(EWeatherConstant index);
+inline CFixedPoint GetWeatherConstant(EWeatherConstant index)
+{
+    return g_weatherConstants[index];
+}
 // Copies every constant before the billboard limits from the defines; one
 // missing from the defines file becomes 0.
 void CopyWeatherDefines();
-// The billboard limits, from the defines.
-CFixedPoint GetWeatherGraphicLimit(EWeatherConstant index);

@@ -6,9 +6,13 @@
 #include "source/ai/aistrategy.h"
 #include "source/country/country.h"
 #include "source/country/countrydatabase.h"
+#include "source/diplomacy/diplomacystatus.h"
+#include "source/diplomacy/war.h"
 #include "source/economy/government.h"
 #include "source/economy/ideology.h"
+#include "source/game/gamestate.h"
 #include "source/map/area.h"
+#include "source/map/province.h"
 #include "tests/source/common/tokentext.h"
 #include "tests/source/game/samplegame.h"
 
@@ -109,6 +113,30 @@ TEST_F(AIStrategyEvaluationTest, TheEvaluationDateAndDirtyTheatresReadBack)
     EXPECT_FALSE(read.AreTheatresDirty());
     EXPECT_EQ(read.GetEvaluationDate(), hungary.GetEvaluationDate());
     EXPECT_EQ(WriteToText(read), written);
+}
+
+// Short of a militarist's reach, only the enemy's provinces and the own
+// cores abroad are worth conquering: a neighbour at peace keeps the rest.
+TEST_F(AIStrategyEvaluationTest, AtWarTheEnemysProvincesJoinTheOwnCoresAsConquestTargets)
+{
+    CWar war;
+    const CCountryTag czechoslovakia = Tag("CZE");
+    const CCountryTag enemy = Tag("HUN");
+    Country("CZE").GetRelation(enemy)->SetWar(&war);
+    Country("HUN").GetRelation(czechoslovakia)->SetWar(&war);
+    RefreshAll();
+    CAIStrategy& strategy = Country("CZE").GetStrategy();
+    strategy.Update();
+    ASSERT_FALSE(strategy.IsMilitarist()) << "a militarist weighs every foreign province";
+    int enemyTargets = 0;
+    for (const auto* node = strategy.GetConquerProvinces().GetHead(); node; node = node->next) {
+        const CProvince& province = *GetCurrentGameState().GetProvince(node->value->GetId());
+        if (province.GetOwner() == enemy)
+            ++enemyTargets;
+        else
+            EXPECT_TRUE(province.IsCore(czechoslovakia)) << province.GetId();
+    }
+    EXPECT_GT(enemyTargets, 0);
 }
 
 } // namespace

@@ -187,7 +187,8 @@ end
 
 -- The first route to end is ended: one that stands inactive, or, but for
 -- the trades that either side's leaning names, one that brings what the
--- country holds or sends what it runs low on.
+-- country holds or sends what it runs low on. A route whose end may not be
+-- asked (a partner at war) gives way to the next.
 local function EndTrades(minister, tag, country, leaning)
 	for other in country:GetTradePartners() do
 		local partner = other:GetCountryTag()
@@ -201,8 +202,8 @@ local function EndTrades(minister, tag, country, leaning)
 					action:SetValue(false)
 					if action:IsSelectable() then
 						minister:Propose(action, 54 - minister:GetSpamPenalty(partner))
+						return
 					end
-					return
 				end
 			end
 		end

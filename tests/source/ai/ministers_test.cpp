@@ -18,9 +18,11 @@
 #include "source/config/flags.h"
 #include "source/country/country.h"
 #include "source/diplomacy/declarewaraction.h"
+#include "source/diplomacy/diplomacy.h"
 #include "source/diplomacy/diplomaticactioncommand.h"
 #include "source/diplomacy/peaceaction.h"
 #include "source/diplomacy/tradeaction.h"
+#include "source/diplomacy/traderoute.h"
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/economy/construction.h"
 #include "source/economy/goodspool.h"
@@ -439,6 +441,35 @@ TEST_F(MinistersTest, TheSampleResourceRulesTellAFallingStockThatRunsLowFromOneT
         EXPECT_EQ(LuaText("runsLow"), c.runsLow ? "true" : "false") << c.balance << " " << c.income << " " << c.sent;
         EXPECT_EQ(LuaNumber("wanted"), c.wanted ? 20 : 0) << c.stock << " " << c.expense << " " << c.sent;
     }
+}
+
+// A route whose end may not be asked gives way to the next: Italy fights
+// Albania from the first day, so no partner may end its sales, and Spain,
+// holding years of the rare materials both bring, ends Norway's.
+TEST_F(MinistersTest, TheSampleForeignMinisterEndsTheNextRouteWhenOnesEndMayNotBeAsked)
+{
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 3)));
+    const CCountryTag spain = LookupCountryTag("SPA");
+    for (const char* seller : {"ITA", "NOR"}) {
+        auto* route = new CTradeRoute();
+        route->Init(LookupCountryTag(seller), spain, State().GetDate());
+        route->SetTrading(kGoodsRareMaterials, CFixedPoint(2), LookupCountryTag(seller), true);
+        State().GetDiplomacy().AddRelation(route);
+        route->Register();
+    }
+    CCountry& country = *spain.GetCountry();
+    country.GetPool()->Set(kGoodsRareMaterials, CFixedPoint(90000));
+    country.ChangeDiplomaticInfluence(CFixedPoint(20) - country.GetDiplomaticInfluence());
+    CCommandWatch watch;
+    watch.TakePosted();
+    NextDay();
+    ForeignMinister("SPA").Tick();
+    std::vector<std::string> ended;
+    for (const CTradeAction& trade : PostedTrades(watch)) {
+        if (!trade.GetValue())
+            ended.emplace_back(trade.GetRecipient().GetLetters());
+    }
+    EXPECT_EQ(ended, std::vector<std::string>{"NOR"});
 }
 
 TEST_F(MinistersTest, EveryCountdownAndScriptDrawStaysInItsRangeWhateverTheGeneratorGives)

@@ -172,15 +172,21 @@ def exceeds(row, previous, goods):
 
 
 def stockpiles(rows):
+    """Fuel, which only moving units burn, is counted apart and named after the rest."""
     previous = {}
-    over = []
+    over = {"fuel": [], "other": []}
     for row in rows:
         for goods in USED_GOODS:
             if exceeds(row, previous.get(row["country"]), goods):
-                over.append(f"{row['country']} {goods} {row['year']} ({row[goods + '_years']})")
+                over["fuel" if goods == "fuel" else "other"].append(
+                    f"{row['country']} {goods} {row['year']} ({row[goods + '_years']})")
         previous[row["country"]] = row
-    figure = f"{len(over)} over" + (": " + ", ".join(over[:3]) + (" ..." if len(over) > 3 else "") if over else "")
-    return not over, figure
+    named = over["other"] + over["fuel"]
+    total = len(named)
+    figure = f"{total} over ({len(over['fuel'])} of them fuel)" if total else "0 over"
+    if named:
+        figure += ": " + ", ".join(named[:3]) + (" ..." if total > 3 else "")
+    return not named, figure
 
 
 def dissent(rows):

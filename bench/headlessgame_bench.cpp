@@ -89,6 +89,13 @@ void PlayDays(benchmark::State& state, int days)
 // those days 98 and 56 million of them). Three runs of each taken in turn
 // at a load average of 9 to 10, which slowed both: 11.3 to 13.4 s of
 // processor time before, 10.5 to 12.3 s after.
+// The members scripts call most (a fixed-point value, a country's tag,
+// income, stock and sliders, a trade route's ends and amounts) then took a
+// direct entry in front of luabind's overload search: 1,871 million
+// instructions before, 1,842 million after (CFixedPoint:Get 320 a call
+// before, 214 after, 148 of them luabind's check of the object). Three runs
+// of each taken in turn at a load average of 19 to 21: 10.8 to 12.0 s
+// before, 10.9 to 11.3 s after, within the noise.
 void BM_SampleWorldGameYear(benchmark::State& state)
 {
     const CLoadedSampleWorld world;

@@ -95,7 +95,10 @@ void PlayDays(benchmark::State& state, int days)
 // instructions before, 1,842 million after (CFixedPoint:Get 320 a call
 // before, 214 after, 148 of them luabind's check of the object). Three runs
 // of each taken in turn at a load average of 19 to 21: 10.8 to 12.0 s
-// before, 10.9 to 11.3 s after, within the noise.
+// before, 10.9 to 11.3 s after, within the noise. Tried and dropped: a
+// collector's pause of 1000 rather than Lua's 200 (15 million fewer), and
+// knowing the glue's own objects by their metatable (171 instructions a
+// look, more than luabind's 148).
 void BM_SampleWorldGameYear(benchmark::State& state)
 {
     const CLoadedSampleWorld world;

@@ -99,6 +99,12 @@ void PlayDays(benchmark::State& state, int days)
 // collector's pause of 1000 rather than Lua's 200 (15 million fewer), and
 // knowing the glue's own objects by their metatable (171 instructions a
 // look, more than luabind's 148).
+// A block of Lua's memory taken from its free list then fetched the next of
+// its size ahead, the collector's sweep having left them cold: of the
+// year's samples (perf, two runs of each in turn at a load average of 13 to
+// 15) the taking held 6.1 and 6.7 % before, 2.2 and 2.3 % after; the
+// sweep's own walk 6.5 and 7.8 % before, 7.1 and 6.3 % after. Instructions
+// as before.
 void BM_SampleWorldGameYear(benchmark::State& state)
 {
     const CLoadedSampleWorld world;

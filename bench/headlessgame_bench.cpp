@@ -89,6 +89,22 @@ void PlayDays(benchmark::State& state, int days)
 // those days 98 and 56 million of them). Three runs of each taken in turn
 // at a load average of 9 to 10, which slowed both: 11.3 to 13.4 s of
 // processor time before, 10.5 to 12.3 s after.
+// The members scripts call most (a fixed-point value, a country's tag,
+// income, stock and sliders, a trade route's ends and amounts) then took a
+// direct entry in front of luabind's overload search: 1,871 million
+// instructions before, 1,842 million after (CFixedPoint:Get 320 a call
+// before, 214 after, 148 of them luabind's check of the object). Three runs
+// of each taken in turn at a load average of 19 to 21: 10.8 to 12.0 s
+// before, 10.9 to 11.3 s after, within the noise. Tried and dropped: a
+// collector's pause of 1000 rather than Lua's 200 (15 million fewer), and
+// knowing the glue's own objects by their metatable (171 instructions a
+// look, more than luabind's 148).
+// A block of Lua's memory taken from its free list then fetched the next of
+// its size ahead, the collector's sweep having left them cold: of the
+// year's samples (perf, two runs of each in turn at a load average of 13 to
+// 15) the taking held 6.1 and 6.7 % before, 2.2 and 2.3 % after; the
+// sweep's own walk 6.5 and 7.8 % before, 7.1 and 6.3 % after. Instructions
+// as before.
 void BM_SampleWorldGameYear(benchmark::State& state)
 {
     const CLoadedSampleWorld world;

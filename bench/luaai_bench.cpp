@@ -100,7 +100,9 @@ BENCHMARK(BM_LuaCountryFixedPointGetter);
 // 569 to 578 us while each was a new object with luabind's holder on the heap
 // and a finaliser, 352 to 354 us with its holder inside it and none; at 20,
 // 310 to 319 us so, 142 to 165 us as one object for the call, the goods
-// being the country's own and lasting as the country does.
+// being the country's own and lasting as the country does. A turn of the
+// loop as callgrind counts it: 1,402 instructions through luabind's overload
+// search, 1,315 through the direct entry.
 void BM_LuaCountryReferenceGetter(benchmark::State& state)
 {
     RunCountryGetter(state, "GetPool");

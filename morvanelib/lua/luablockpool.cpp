@@ -84,6 +84,9 @@ void* CLuaBlockPool::TakeSlot(std::size_t slotClass)
 {
     if (CFreeSlot* slot = m_free[slotClass]) {
         m_free[slotClass] = slot->next;
+        // Blocks come back cold from the collector's sweep: the next one of
+        // the size is fetched while this one is filled.
+        __builtin_prefetch(slot->next, 1);
         return slot;
     }
     const std::size_t slotBytes = (slotClass + 1) * kSlotGranule;

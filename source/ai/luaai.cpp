@@ -454,9 +454,11 @@ luabind::scope BindAISubscriber(const char* name)
 
 luabind::scope BindAIAgent(const char* name)
 {
-    return luabind::class_<CAIAgent, CAISubscriber>(name)
-        .def("GetCountry", &AgentCountry)
-        .def("GetCountryTag", &CAIAgent::GetCountryTag);
+    return (luabind::class_<CAIAgent, CAISubscriber>(name)
+                .def("GetCountry", &AgentCountry)
+                .def("GetCountryTag", &CAIAgent::GetCountryTag),
+            DirectMembers(luabind::detail::registered_class<CAIAgent>::id,
+                          {DirectMember<ScriptMethod<CAIAgent, &CAIAgent::GetCountryTag>>("GetCountryTag")}));
 }
 
 luabind::scope BindForeignMinister(const char* name)

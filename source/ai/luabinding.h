@@ -6,11 +6,14 @@
 #include <lua.hpp>
 
 #include <cstddef>
+#include <initializer_list>
 #include <stdexcept>
+#include <tuple>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
 
+#include <luabind/exception_handler.hpp>
 #include <luabind/luabind.hpp>
 
 #include "morvanelib/core/fixedpoint.h"
@@ -379,6 +382,79 @@ struct CScriptMethod<TSelf, kMethod>
 // .def("AddDays", &ScriptMethod<CKovDate, &CGregorianDate::AddDays>).
 template <class TSelf, auto kMethod>
 constexpr auto ScriptMethod = &CScriptMethod<TSelf, kMethod>::Call;
+
+// Calls the luabind function that a direct entry stands in front of, its
+// upvalue, with the entry's arguments, and answers its results.
+int CallBoundFunction(lua_State* state);
+
+// A bound function's entry for the calls that scripts make most: the same
+// conversions luabind's call makes, without its search through overloads.
+// A call it does not take (another count of arguments, or one luabind would
+// not convert) goes to the luabind function, which reports the error.
+template <auto kFunction>
+struct CDirectEntry;
+
+template <class TResult, class... TArguments, TResult (*kFunction)(TArguments...)>
+struct CDirectEntry<kFunction>
+{
+    static_assert(!(std::is_same_v<TArguments, lua_State*> || ...), "an argument that takes no Lua value");
+
+    static int Enter(lua_State* state)
+    {
+        const int arguments = lua_gettop(state);
+        if (arguments != static_cast<int>(sizeof...(TArguments)))
+            return CallBoundFunction(state);
+        const int results = Call(state, arguments, std::index_sequence_for<TArguments...>());
+        return results == kFailed ? lua_error(state) : results;
+    }
+
+private:
+    static constexpr int kFailed = -1;
+
+    template <class T>
+    using CFromLua = typename luabind::detail::default_policy::template apply<T, luabind::detail::lua_to_cpp>::type;
+    using CToLua = typename luabind::detail::default_policy::template apply<TResult, luabind::detail::cpp_to_lua>::type;
+
+    // kFailed once the error of an exception is on the stack, as luabind
+    // leaves it.
+    template <std::size_t... kIndexes>
+    static int Call(lua_State* state, int arguments, std::index_sequence<kIndexes...>)
+    {
+        std::tuple<CFromLua<TArguments>...> converters;
+        if (((std::get<kIndexes>(converters).match(state, LUABIND_DECORATE_TYPE(TArguments), kIndexes + 1) < 0) ||
+             ...))
+            return CallBoundFunction(state);
+        try {
+            if constexpr (std::is_void_v<TResult>)
+                kFunction(std::get<kIndexes>(converters).apply(state, LUABIND_DECORATE_TYPE(TArguments), kIndexes + 1)...);
+            else
+                CToLua().apply(state, kFunction(std::get<kIndexes>(converters).apply(
+                                          state, LUABIND_DECORATE_TYPE(TArguments), kIndexes + 1)...));
+        } catch (...) {
+            luabind::detail::handle_exception_aux(state);
+            return kFailed;
+        }
+        return lua_gettop(state) - arguments;
+    }
+};
+
+// A member of a class that scripts call through its direct entry.
+struct CDirectMember
+{
+    const char* name;
+    lua_CFunction entry;
+};
+
+template <auto kFunction>
+constexpr CDirectMember DirectMember(const char* name)
+{
+    return {name, &CDirectEntry<kFunction>::Enter};
+}
+
+// Registered after the class of the id, puts the direct entries in front of
+// its members of those names; a name that is no member, or one with
+// overloads, is refused.
+luabind::scope DirectMembers(luabind::detail::class_id type, std::initializer_list<CDirectMember> members);
 
 // The classes of the game's Lua interface, each registered under the name
 // given, in the order of RegisterLuaAPI.

@@ -317,7 +317,7 @@ luabind::scope BindCurrentGameState(const char* name)
 luabind::scope BindCountry(const char* name)
 {
     using T = CCountry;
-    return luabind::class_<T>(name)
+    return (luabind::class_<T>(name)
         .def("Exists", ScriptMethod<T, &T::Exists>)
         .def("GetStrategy", &GetStrategy)
         .def("GetCountryTag", ScriptMethod<T, &T::GetCountryTag>)
@@ -412,5 +412,17 @@ luabind::scope BindCountry(const char* name)
         .def("GetSupplyBalanceAverage", ScriptMethod<T, &T::GetSupplyBalanceAverage>)
         .def("IsSubject", ScriptMethod<T, &T::IsSubject>)
         .def("isPuppet", ScriptMethod<T, &T::IsSubject>)
-        .def("IsNeighbourToFactionHostile", ScriptMethod<T, &T::IsNeighbourToFactionHostile>);
+        .def("IsNeighbourToFactionHostile", ScriptMethod<T, &T::IsNeighbourToFactionHostile>),
+            DirectMembers(luabind::detail::registered_class<T>::id,
+                          {DirectMember<ScriptMethod<T, &T::GetCountryTag>>("GetCountryTag"),
+                           DirectMember<ScriptMethod<T, &T::GetDailyExpense>>("GetDailyExpense"),
+                           DirectMember<ScriptMethod<T, &T::GetDailyBalance>>("GetDailyBalance"),
+                           DirectMember<ScriptMethod<T, &T::GetDailyIncome>>("GetDailyIncome"),
+                           DirectMember<ScriptMethod<T, &T::GetNumberOfControlledProvinces>>(
+                               "GetNumberOfControlledProvinces"),
+                           DirectMember<&GetRelationOf>("GetRelation"),
+                           DirectMember<&GetSlider<&T::GetProductionDistributionAt>>("GetProductionDistributionAt"),
+                           DirectMember<&GetSlider<&T::GetLeadershipDistributionAt>>("GetLeadershipDistributionAt"),
+                           DirectMember<&GetPool>("GetPool"),
+                           DirectMember<ScriptMethod<T, &T::GetMaxIC>>("GetMaxIC")}));
 }

@@ -165,7 +165,8 @@ luabind::scope BindWar(const char* name)
 
 luabind::scope BindTradeRoute(const char* name)
 {
-    return luabind::class_<CTradeRoute>(name)
+    using T = CTradeRoute;
+    return (luabind::class_<CTradeRoute>(name)
         .def("GetTradedFromOf", &TradedFrom)
         .def("GetTradedToOf", &TradedTo)
         .def("GetFrom", &CTradeRoute::GetFrom)
@@ -174,7 +175,11 @@ luabind::scope BindTradeRoute(const char* name)
         .def("IsInactive", &CTradeRoute::IsInactive)
         .def("GetConvoyResponsible", &CTradeRoute::GetConvoyResponsible)
         .def("GetLastInactive", &LastInactive)
-        .scope[luabind::def("GetCost", &TradeCost)];
+        .scope[luabind::def("GetCost", &TradeCost)],
+            DirectMembers(luabind::detail::registered_class<T>::id,
+                          {DirectMember<&TradedFrom>("GetTradedFromOf"), DirectMember<&TradedTo>("GetTradedToOf"),
+                           DirectMember<ScriptMethod<T, &T::GetFrom>>("GetFrom"),
+                           DirectMember<ScriptMethod<T, &T::GetTo>>("GetTo")}));
 }
 
 luabind::scope BindDiplomaticAction(const char* name)

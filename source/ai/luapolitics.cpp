@@ -387,26 +387,31 @@ luabind::scope BindAlignment(const char* name)
 luabind::scope BindGoodsPool(const char* name)
 {
     using luabind::value;
-    return luabind::class_<CGoodsPool>(name)
+    return (luabind::class_<CGoodsPool>(name)
         .def("Get", &GoodsOf)
         .enum_("constants")[(value("_SUPPLIES_", kGoodsSupplies), value("_FUEL_", kGoodsFuel),
                             value("_MONEY_", kGoodsMoney), value("_CRUDE_OIL_", kGoodsCrudeOil),
                             value("_METAL_", kGoodsMetal), value("_ENERGY_", kGoodsEnergy),
-                            value("_RARE_MATERIALS_", kGoodsRareMaterials), value("_GC_NUMOF_", kGoodsCount))];
+                            value("_RARE_MATERIALS_", kGoodsRareMaterials), value("_GC_NUMOF_", kGoodsCount))],
+            DirectMembers(luabind::detail::registered_class<CGoodsPool>::id, {DirectMember<&GoodsOf>("Get")}));
 }
 
 luabind::scope BindDistributionSetting(const char* name)
 {
     using luabind::value;
-    return luabind::class_<CDistributionSetting>(name)
-        .def("GetNeeded", &CDistributionSetting::GetNeeded)
+    using T = CDistributionSetting;
+    return (luabind::class_<T>(name)
+        .def("GetNeeded", &T::GetNeeded)
         .def("GetPercentage", &CDistributionSetting::GetPercentage)
         .enum_("constants")[(value("_PRODUCTION_CONSUMER_", 0), value("_PRODUCTION_PRODUCTION_", 1),
                             value("_PRODUCTION_SUPPLY_", 2), value("_PRODUCTION_REINFORCEMENT_", 3),
                             value("_PRODUCTION_UPGRADE_", 4), value("_PRODUCTION_numof_", 5),
                             value("_LEADERSHIP_NCO_", 0), value("_LEADERSHIP_DIPLOMACY_", 1),
                             value("_LEADERSHIP_ESPIONAGE_", 2), value("_LEADERSHIP_RESEARCH_", 3),
-                            value("_LEADERSHIP_numof_", 4))];
+                            value("_LEADERSHIP_numof_", 4))],
+            DirectMembers(luabind::detail::registered_class<T>::id,
+                          {DirectMember<ScriptMethod<T, &T::GetNeeded>>("GetNeeded"),
+                           DirectMember<ScriptMethod<T, &T::GetPercentage>>("GetPercentage")}));
 }
 
 luabind::scope BindStrategicWarfare(const char* name)

@@ -158,7 +158,7 @@ luabind::scope BindID(const char* name)
 luabind::scope BindFixedPoint(const char* name)
 {
     using luabind::constructor;
-    return luabind::class_<CFixedPoint>(name)
+    return (luabind::class_<CFixedPoint>(name)
         .def(constructor<>())
         .def(constructor<float>())
         .def("Get", &CFixedPoint::Get)
@@ -183,7 +183,9 @@ luabind::scope BindFixedPoint(const char* name)
         .def("__le", &FixedPointLessOrEqual)
         .def("__le", &CompareFixedPointWithNumber)
         .def("__le", &CompareNumberWithFixedPoint)
-        .def("__tostring", &FixedPointText);
+        .def("__tostring", &FixedPointText),
+            DirectMembers(luabind::detail::registered_class<CFixedPoint>::id,
+                          {DirectMember<ScriptMethod<CFixedPoint, &CFixedPoint::Get>>("Get")}));
 }
 
 luabind::scope BindString(const char* name)
@@ -207,14 +209,16 @@ luabind::scope BindDate(const char* name)
 
 luabind::scope BindCountryTag(const char* name)
 {
-    return luabind::class_<CCountryTag>(name)
+    return (luabind::class_<CCountryTag>(name)
         .def("GetCountry", &CCountryTag::GetCountry)
         .def("GetTag", &CCountryTag::GetLetters)
         .def("GetIndex", &CCountryTag::GetIndex)
         .def("IsValid", &IsValidTag)
         .def("IsReal", &CCountryTag::IsReal)
         .def("__eq", &SameCountry)
-        .def("__tostring", &CCountryTag::GetLetters);
+        .def("__tostring", &CCountryTag::GetLetters),
+            DirectMembers(luabind::detail::registered_class<CCountryTag>::id,
+                          {DirectMember<ScriptMethod<CCountryTag, &CCountryTag::GetCountry>>("GetCountry")}));
 }
 
 luabind::scope BindNullTag(const char* name)

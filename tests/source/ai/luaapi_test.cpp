@@ -113,10 +113,13 @@ TEST_F(LuaApiTest, FixedPointResultsLiveWhileHeldAndAreFreedAfter)
                   "for i = 1, 1000 do sum = sum + kept[i] end\n"
                   "return sum"),
               "userdata 500500");
+    // A collection frees what the one before it finalised: the constructed
+    // operands have finalisers, and how many wait for theirs at the end
+    // depends on the collector's pace.
     EXPECT_EQ(Run("local first = CFixedPoint(1) + 0\n"
-                  "collectgarbage() local before = collectgarbage('count')\n"
+                  "collectgarbage() collectgarbage() local before = collectgarbage('count')\n"
                   "for i = 1, 100000 do local x = CFixedPoint(1) + i end\n"
-                  "collectgarbage() return collectgarbage('count') - before < 64"),
+                  "collectgarbage() collectgarbage() return collectgarbage('count') - before < 64"),
               "boolean true");
 }
 

@@ -32,10 +32,18 @@ struct CFoundMembers
     std::set<std::string> properties;
 };
 
+// The luabind function at the index, or the one a direct entry there stands
+// in front of, its upvalue.
 const function_object* FunctionAt(lua_State* state, int index)
 {
-    if (!luabind::detail::is_luabind_function(state, index))
-        return nullptr;
+    index = lua_absindex(state, index);
+    if (!luabind::detail::is_luabind_function(state, index)) {
+        if (!lua_iscfunction(state, index) || !lua_getupvalue(state, index, 1))
+            return nullptr;
+        const function_object* function = FunctionAt(state, -1);
+        lua_pop(state, 1);
+        return function;
+    }
     lua_getupvalue(state, index, 1);
     const auto* function = *static_cast<function_object* const*>(lua_touserdata(state, -1));
     lua_pop(state, 1);

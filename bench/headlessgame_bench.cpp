@@ -256,6 +256,14 @@ void LoadGeneratedWorldSave(benchmark::State& state, const CString& path)
 // 353. Side by side in turn at a load average of 10 falling to 7, medians of
 // 4 runs of the week: 284, 250 and 280 ms of processor time before, 234,
 // 250 and 252 ms after.
+// A technology's level entry, the spies' dates and the ministers' ids then
+// were read from the block's tokens rather than a list of texts made first,
+// and a province's buildings made in one block rather than one by one: by
+// callgrind, the week's load 1,194 million instructions before, 1,149 after
+// the tokens, 1,112 after the buildings too; the year's load 1,410 and
+// 1,327 million. Side by side in turn at a load average of 12 falling to 9,
+// medians of 4 runs of the week: 205 and 204 ms of processor time before,
+// 172 and 192 ms after.
 void BM_GeneratedWorldYearSaveLoad(benchmark::State& state)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));

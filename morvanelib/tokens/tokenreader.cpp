@@ -21,6 +21,7 @@ constexpr int kMaxKeptErrors = 100;
 
 const char kUnexpected[] = "Unexpected";
 const char kMalformed[] = "Malformed";
+const char kUnreadableString[] = "Unreadable String";
 
 } // namespace
 
@@ -215,13 +216,20 @@ void CTokenReader::ReadFixedPoint(CFixedPoint& value)
 
 void CTokenReader::ReadString(CString& value, bool allowLineBreaks)
 {
-    if (!allowLineBreaks && m_value.HasLineFeed())
-    {
-        SetMalformed();
-        value = CString("Unreadable String");
-        return;
-    }
-    m_value.GetString(value);
+    (allowLineBreaks ? m_value : ReadableValue()).GetString(value);
+}
+
+const CToken& CTokenReader::ReadableValue()
+{
+    static const CToken unreadable = [] {
+        CToken token;
+        token.SetCString(kUnreadableString);
+        return token;
+    }();
+    if (!m_value.HasLineFeed())
+        return m_value;
+    SetMalformed();
+    return unreadable;
 }
 
 void CTokenReader::CheckBlockOpen()
@@ -430,9 +438,9 @@ void CTokenReader::ReadShortVectorAppend(CArray<short>& values)
 
 void CTokenReader::ReadStringList(CArray<CString>& values)
 {
-    ReadValueEntries([&] {
+    ReadEachString([&](const CToken& token) {
         CString value;
-        ReadString(value);
+        token.GetString(value);
         values.Add(std::move(value));
     });
 }

@@ -98,6 +98,13 @@ public:
     void ReadFloatVectorAppend(CArray<float>& values);
     void ReadShortVectorAppend(CArray<short>& values);
     void ReadStringList(CArray<CString>& values);
+    // The entries of a block up to its "}", as ReadStringList reads them,
+    // each handed to the step as a token rather than kept as a text.
+    template <class Step>
+    void ReadEachString(Step step)
+    {
+        ReadValueEntries([&] { step(ReadableValue()); });
+    }
     // Quoted pieces of Base64 text, joined and appended as bytes.
     void ReadByteBuffer(CByteBuffer& buffer);
 
@@ -163,6 +170,9 @@ private:
         lexer.NextToken();
         return true;
     }
+    // The value as a string reads it: one holding a line feed is recorded
+    // as "Malformed" and stands as "Unreadable String".
+    const CToken& ReadableValue();
     // Records "Malformed" for the current token when a conversion failed.
     void CheckConverted(bool converted);
     // The token's integer, a number outside 32 bits held to them and logged.

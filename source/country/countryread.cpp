@@ -58,15 +58,21 @@ std::unique_ptr<TItem> MakeQueuedItem(const CCountryTag& tag)
 }
 
 // Value i goes to record i; values beyond the records are dropped.
+template <typename TSet>
+void SetSpyRecord(CArray<CSpyPresence>& records, int index, TSet set)
+{
+    if (index >= records.GetSize())
+        return;
+    CSpyPresence record = records.GetAt(index);
+    set(record);
+    records.SetAt(index, record);
+}
+
 template <typename TValue, typename TSet>
 void SetEachSpyRecord(CArray<CSpyPresence>& records, const CArray<TValue>& values, TSet set)
 {
-    const int count = std::min(values.GetSize(), records.GetSize());
-    for (int index = 0; index < count; ++index) {
-        CSpyPresence record = records.GetAt(index);
-        set(record, values.GetAt(index));
-        records.SetAt(index, record);
-    }
+    for (int index = 0; index < values.GetSize(); ++index)
+        SetSpyRecord(records, index, [&](CSpyPresence& record) { set(record, values.GetAt(index)); });
 }
 
 // A leader that no history holds is one a command made, which its block
@@ -356,9 +362,15 @@ void CCountry::ReadHistoricalFriends(CTokenReader& reader)
 void CCountry::ReadSpyField(CTokenReader& reader, int key)
 {
     if (key == kKeywordSpyDate) {
-        CArray<CString> dates;
-        reader.ReadStringList(dates);
-        SetEachSpyRecord(m_spyPresence, dates, [](CSpyPresence& record, const CString& date) { record.SetDate(CKovDate(date)); });
+        // A date's text is short enough for a string to hold without the heap.
+        int index = 0;
+        reader.ReadEachString([&](const CToken& date) {
+            SetSpyRecord(m_spyPresence, index++, [&](CSpyPresence& record) {
+                CString text;
+                date.GetString(text);
+                record.SetDate(CKovDate(text));
+            });
+        });
     } else if (key == kKeywordSpyAllocation) {
         CArray<CFixedPoint> levels;
         reader.ReadFixedPointVectorAppend(levels);
@@ -396,16 +408,13 @@ void CCountry::ReadMinisters(CTokenReader& reader)
         });
         return;
     }
-    CArray<CString> ids;
-    reader.ReadStringList(ids);
-    for (const CString& id : ids) {
-        CToken token;
+    reader.ReadEachString([this](const CToken& id) {
         unsigned int number = 0;
-        if (token.SetString(id).GetUnsigned(number)) {
+        if (id.GetUnsigned(number)) {
             if (CMinister* minister = FindMinister(number))
                 m_ministers.AddTail(minister);
         }
-    }
+    });
 }
 
 void CCountry::ReadUnitNames(CTokenReader& reader)

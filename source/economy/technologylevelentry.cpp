@@ -1,6 +1,5 @@
 #include "source/economy/technologylevelentry.h"
 
-#include "morvanelib/core/array.h"
 #include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/core/string.h"
 #include "morvanelib/log/logchanneltable.h"
@@ -18,14 +17,8 @@ void LogBadEntry(const CTokenReader& reader)
 }
 
 // "{ level progress }": two numbers, the level not negative.
-bool ParseEntry(const CArray<CString>& values, int& level, CFixedPoint& progress)
+bool ParseEntry(CToken& levelToken, CToken& progressToken, int& level, CFixedPoint& progress)
 {
-    if (values.GetSize() != 2)
-        return false;
-    CToken levelToken;
-    CToken progressToken;
-    levelToken.SetString(values.GetAt(0));
-    progressToken.SetString(values.GetAt(1));
     return levelToken.GetIntChecked(level) && level >= 0 && progressToken.ParseFixedPoint(progress);
 }
 
@@ -55,11 +48,17 @@ bool ReadTechnologyLevelEntry(CTokenReader& reader, int& level, CFixedPoint& pro
         LogBadEntry(reader);
         return false;
     }
-    CArray<CString> values;
-    reader.ReadStringList(values);
+    // Entries past the two are only counted: such a block is refused whole.
+    CToken values[2];
+    int count = 0;
+    reader.ReadEachString([&](const CToken& value) {
+        if (count < 2)
+            values[count].CopyFrom(value);
+        ++count;
+    });
     int readLevel = 0;
     CFixedPoint readProgress;
-    if (!ParseEntry(values, readLevel, readProgress)) {
+    if (count != 2 || !ParseEntry(values[0], values[1], readLevel, readProgress)) {
         LogBadEntry(reader);
         return false;
     }

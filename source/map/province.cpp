@@ -82,8 +82,6 @@ CProvince::~CProvince()
 {
     m_ownedModifiers.DeleteAll();
     m_timedModifiers.DeleteAll();
-    for (CProvinceBuilding* building : m_buildings)
-        delete building;
 }
 
 void CProvince::Reset()
@@ -165,11 +163,12 @@ void CProvince::SetOwnerArea(COwnerArea* area)
 void CProvince::CreateBuildings()
 {
     const CBuildingDataBase& buildings = GetBuildingDataBase();
-    // Sized once: a save's check makes every province anew.
     const int count = buildings.GetBuildingCount();
+    // The room is reserved whole, so that no building moves.
+    m_buildingStore.reserve(static_cast<std::size_t>(count));
     m_buildings.SetSize(count);
     for (int index = 0; index < count; ++index)
-        m_buildings.SetAt(index, new CProvinceBuilding(buildings.GetBuilding(index), this));
+        m_buildings.SetAt(index, &m_buildingStore.emplace_back(buildings.GetBuilding(index), this));
     if (m_buildings.GetSize() == 0)
         return;
     m_airBaseBuilding = GetProvinceBuilding(buildings.GetAirBaseType());

@@ -491,6 +491,8 @@ private:
     CCombat* m_mainCombat = nullptr;
     CProvinceBuilding* m_navalBaseBuilding = nullptr;
     CProvinceBuilding* m_airBaseBuilding = nullptr;
+    // Made in one block: a save's check makes every province's anew.
+    std::vector<CProvinceBuilding> m_buildingStore;
     CArray<CProvinceBuilding*> m_buildings;
     CFixedPoint m_manpower;
     CFixedPoint m_leadership;

@@ -161,6 +161,27 @@ TEST(TokenReaderTest, StringsWithLineFeedsNeedPermission)
     EXPECT_TRUE(reader->IsOk());
 }
 
+// The entries handed one by one are those a string list keeps, a line feed
+// refused in each as in a single string.
+TEST(TokenReaderTest, EachStringOfABlockIsHandedAsAStringListKeepsIt)
+{
+    const std::string input = "l = { a \"two\nlines\" 1.5 } next = 1";
+    CArray<CString> kept;
+    auto listReader = ReadFirstValue(input, [&](CTokenReader& r) { r.ReadStringList(kept); });
+    std::vector<std::string> handed;
+    auto reader = ReadFirstValue(input, [&](CTokenReader& r) {
+        r.ReadEachString([&](const CToken& value) { handed.emplace_back(value.text); });
+    });
+    ASSERT_EQ(handed.size(), static_cast<std::size_t>(kept.GetSize()));
+    for (int index = 0; index < kept.GetSize(); ++index)
+        EXPECT_EQ(handed[index], kept.GetAt(index).GetString()) << index;
+    EXPECT_EQ(handed[1], "Unreadable String");
+    EXPECT_EQ(Errors(*reader), Errors(*listReader));
+    EXPECT_EQ(Errors(*reader), "Malformed token: two\nlines, near line: 2\n");
+    reader->NextKey();
+    EXPECT_EQ(std::string(reader->GetKey().text), "next");
+}
+
 TEST(TokenReaderTest, ErrorTextListsErrorsOldestFirst)
 {
     auto reader = MakeTextReader("a = x\nb = y\n");

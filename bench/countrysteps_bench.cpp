@@ -27,6 +27,15 @@ void RunForAllCountries(TStep step)
 // 0.45 ms before, 0.25 and 0.23 ms after; BM_MarkedModifierTotals 79 and
 // 119 us before, 38 and 45 us after; BM_DailyModifierTotals 5.8 and 7.8 ms
 // before, 6.2 and 8.6 ms after, within the noise.
+// Each country then kept the sum of its provinces' totals until one of them
+// or its list changes: this benchmark, whose world does not change between
+// rebuilds, side by side in turn at a load average of 20 to 22, medians of
+// three runs twice: 0.205 and 0.233 ms before, 0.117 and 0.117 ms after
+// (what is left copies the 2,002 sources); BM_DailyModifierTotals, which
+// rebuilds every sum, 9.7 and 10.0 ms before, 9.6 and 8.2 ms after;
+// BM_MarkedModifierTotals, whose marked provinces leave their controllers
+// to sum afresh and then copy the sources, 42 and 60 us before, 79 and 75 us
+// after.
 void BM_AllCountriesModifierRebuild(benchmark::State& state)
 {
     GetCountryWorld();

@@ -169,6 +169,15 @@ BENCHMARK(BM_SampleWorldGameYear)->Unit(benchmark::kMillisecond);
 // turn at a load average of 10 to 11: 2.9, 3.0 and 3.4 s of processor time
 // before, 2.2, 2.6 and 3.1 s after; the year, one run of each side by side
 // at a load average of 9 to 11, 148 s before, 140 s after.
+// Each country then kept the sum of its controlled provinces' modifier
+// totals until one of them or its list changes, rather than adding every
+// province's totals three times a day. Instructions of the week's play as
+// callgrind counts them: 5,748 million before, 5,704 million after (the
+// national modifiers 145 -> 91, the provinces' rebuilds, which mark the
+// sums, 222 -> 230). The week, two runs of each in turn at a load average
+// of 17 to 20: 3.5 and 3.6 s of processor time before, 3.6 and 3.6 s
+// after; the year, one run of each side by side at a load average of 13
+// falling to 9, 148 s before, 141 s after: within the noise.
 void PlayGeneratedWorld(benchmark::State& state, int days)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));

@@ -233,6 +233,7 @@ void CCountry::ClearRelationLists()
         list->RemoveAll();
     for (CList<int>* list : {&m_ownedProvinces, &m_controlledProvinces, &m_coreProvinces, &m_radarProvinces})
         list->RemoveAll();
+    m_controlledTotals.MarkStale();
     m_ministers.RemoveAll();
     m_researchQueue.RemoveAll();
     m_activeLeaders.RemoveAll();

@@ -21,6 +21,7 @@
 #include "source/config/flags.h"
 #include "source/config/rule.h"
 #include "source/config/variables.h"
+#include "source/country/controlledtotals.h"
 #include "source/country/countryhistory.h"
 #include "source/country/countrytag.h"
 #include "source/economy/activemission.h"
@@ -181,8 +182,18 @@ public:
     // rebuilds them in; adding an id that is there already does nothing.
     void AddOwnedProvince(int province) { AddInIdOrder(m_ownedProvinces, province); }
     void RemoveOwnedProvince(int province) { m_ownedProvinces.Remove(province); }
-    void AddControlledProvince(int province) { AddInIdOrder(m_controlledProvinces, province); }
-    void RemoveControlledProvince(int province) { m_controlledProvinces.Remove(province); }
+    void AddControlledProvince(int province)
+    {
+        AddInIdOrder(m_controlledProvinces, province);
+        m_controlledTotals.MarkStale();
+    }
+    void RemoveControlledProvince(int province)
+    {
+        m_controlledProvinces.Remove(province);
+        m_controlledTotals.MarkStale();
+    }
+    // A controlled province's totals changed, or it changes hands.
+    void MarkControlledTotalsStale() { m_controlledTotals.MarkStale(); }
     void RemoveCoreProvince(int province) { m_coreProvinces.Remove(province); }
     // The country owns at least one province.
     bool Exists() const { return !m_ownedProvinces.IsEmpty(); }
@@ -1143,6 +1154,7 @@ private:
     CCountryHistory m_history;
     CList<int> m_ownedProvinces;
     CList<int> m_controlledProvinces;
+    CControlledTotals m_controlledTotals;
     CList<int> m_coreProvinces;
     CList<COwnerArea*> m_ownerAreas;
     CList<CList<COwnerArea*>*> m_areaGroups;

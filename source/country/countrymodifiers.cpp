@@ -9,7 +9,6 @@
 #include "source/economy/minister.h"
 #include "source/economy/ministertype.h"
 #include "source/game/gamestate.h"
-#include "source/map/province.h"
 #include "source/modifiers/modifierdatabase.h"
 #include "source/modifiers/modifiertype.h"
 #include "source/modifiers/timedmodifier.h"
@@ -56,10 +55,7 @@ void CCountry::UpdateGlobalModifier()
     }
     m_globalModifier.AddSource(m_government);
     CCurrentGameState& state = GetCurrentGameState();
-    for (const auto* node = m_controlledProvinces.GetHead(); node; node = node->next) {
-        if (const CProvince* province = state.GetProvince(node->value))
-            m_globalModifier.AddSource(&province->GetModifiers());
-    }
+    m_controlledTotals.AddTo(m_globalModifier, m_controlledProvinces, m_tag);
     AddNamedSource(m_atWar ? kStaticModifierWar : kStaticModifierPeace);
     AddForeignSpySources(state);
     AddScaledCopy(kTableWarExhaustion, kStaticModifierWarExhaustion, m_warExhaustion);

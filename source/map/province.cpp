@@ -126,6 +126,7 @@ void CProvince::Reset()
     m_revoltRisk = CFixedPoint();
     m_suppression = CFixedPoint();
     m_owner = CCountryTag();
+    MarkControllerTotalsStale();
     m_controller = CCountryTag();
     m_isBlockaded = false;
     m_timedModifiers.DeleteAll();
@@ -178,6 +179,7 @@ void CProvince::CreateBuildings()
 
 void CProvince::ClearModifierTotals()
 {
+    MarkControllerTotalsStale();
     m_modifiers.Clear();
     RefreshInfrastructure();
 }

@@ -420,6 +420,9 @@ private:
     template <typename TTest>
     bool HasNeighbour(bool skipImpassable, TTest test) const;
     bool HasNeighbourWithSameController() const;
+    // As the totals or the controller change: the controller's kept sum of
+    // its provinces' totals no longer holds.
+    void MarkControllerTotalsStale() const;
     void AddBuildingsToTotals();
     CFixedPoint ComputeInfrastructure() const;
     void RefreshInfrastructure();

@@ -63,6 +63,7 @@ void CProvince::RecalculateModifiers()
         && m_owner.GetIndex() == m_controller.GetIndex())
         AddScaledCopy(kStaticModifierNationalism, m_nationalism);
     AddTimedModifiersToTotals();
+    MarkControllerTotalsStale();
     UpdateRadarLevel();
     // A national revolt risk in the totals makes the provinces' totals
     // depend on each other through it: only a whole rebuild follows.
@@ -71,6 +72,12 @@ void CProvince::RecalculateModifiers()
         state.SetModifierTotalsStale();
     else
         state.MarkProvinceTotalsStale(m_id);
+}
+
+void CProvince::MarkControllerTotalsStale() const
+{
+    if (CCountry* country = CountryOf(m_controller))
+        country->MarkControlledTotalsStale();
 }
 
 void CProvince::AddBuildingsToTotals()

@@ -126,6 +126,7 @@ void CProvince::SetController(const CCountryTag& controller, const CKovDate& dat
         country->RemoveControlledProvince(m_id);
     if (listsChange && oldController.IsRebelTag())
         LeaveRebelFaction();
+    MarkControllerTotalsStale();
     m_controller = controller;
     if (CCountry* country = listsChange ? CountryOf(controller) : nullptr)
         country->AddControlledProvince(m_id);

@@ -158,18 +158,31 @@ void CModifier::Scale(CFixedPoint factor)
 }
 
 // Adding the source's unwritten zeros would change nothing.
-void CModifier::AddSource(const CModifier* source)
+void CModifier::AddValuesOf(const CModifier& source)
 {
-    if (source->m_values.GetSize() > 0)
+    if (source.m_values.GetSize() > 0)
         AddMissingTypes();
-    const int count = std::min(m_values.GetSize(), source->m_values.GetSize());
-    source->ForEachWritten([this, source, count](int index) {
+    const int count = std::min(m_values.GetSize(), source.m_values.GetSize());
+    source.ForEachWritten([this, &source, count](int index) {
         if (index >= count)
             return;
         const CModifierEntry& entry = m_values.GetAt(index);
-        SetValueAt(index, CModifierEntry(entry.value + source->m_values.GetAt(index).value, entry.type));
+        SetValueAt(index, CModifierEntry(entry.value + source.m_values.GetAt(index).value, entry.type));
     });
+}
+
+void CModifier::AddSource(const CModifier* source)
+{
+    AddValuesOf(*source);
     m_sources.Add(source);
+}
+
+// Sums wrap, so the sum's values added once equal each source's in turn.
+void CModifier::AddSourcesSummedIn(const CModifier& sum)
+{
+    AddValuesOf(sum);
+    for (const CModifier* source : sum.m_sources)
+        m_sources.Add(source);
 }
 
 CString CModifier::GetValueText(int typeIndex, CFixedPoint scale) const

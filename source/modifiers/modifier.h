@@ -49,6 +49,9 @@ public:
     void CopyValues(const CModifier& other);
     void Scale(CFixedPoint factor);
     void AddSource(const CModifier* source);
+    // As AddSource for each source of the sum, which was built from its
+    // sources alone.
+    void AddSourcesSummedIn(const CModifier& sum);
 
     int GetIcon() const { return m_icon; }
     const CArray<const CModifier*>& GetSources() const { return m_sources; }
@@ -65,6 +68,7 @@ private:
     // Visits the index of every written value in ascending order.
     template <typename TVisit>
     void ForEachWritten(TVisit visit) const;
+    void AddValuesOf(const CModifier& source);
 
     CArray<const CModifier*> m_sources;
     CArray<CModifierEntry> m_values;

@@ -1,6 +1,7 @@
 #include "source/modifiers/modifier.h"
 
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,38 @@ TEST_F(Modifier, SourcesAddUpAndBreakDownLineByLine)
               CString(": \xA7G+25.0%\xA7W\n: \xA7G+5.0%\xA7W"));
     EXPECT_EQ(country.GetValueBreakdown(kModifierAttrition, Raw(1000)),
               CString(": \xA7R+1.00\xA7W"));
+}
+
+// A total that takes a kept sum's sources holds what adding each in turn
+// gives: the same values, wrapping alike past the 32-bit range, the same
+// sources and the same breakdown.
+TEST_F(Modifier, SourcesSummedInAddUpAsEachInTurn)
+{
+    CModifier high;
+    high.AddValue(Entry(kModifierLocalIc, 2147483000));
+    CModifier higher;
+    higher.AddValue(Entry(kModifierLocalIc, 1000));
+    higher.AddValue(Entry(kModifierAttrition, -250));
+    CModifier empty;
+    CModifier sum;
+    for (const CModifier* source : {&high, &empty, &higher})
+        sum.AddSource(source);
+
+    CModifier inTurn;
+    CModifier summed;
+    for (CModifier* total : {&inTurn, &summed})
+        total->AddValue(Entry(kModifierAttrition, 3000));
+    for (const CModifier* source : {&high, &empty, &higher})
+        inTurn.AddSource(source);
+    summed.AddSourcesSummedIn(sum);
+
+    EXPECT_EQ(summed.GetValue(kModifierLocalIc), Raw(-2147483296));
+    for (int type = 0; type < GetModifierTypeCount(); ++type)
+        EXPECT_EQ(summed.GetValue(type), inTurn.GetValue(type)) << type;
+    EXPECT_EQ(std::vector<const CModifier*>(summed.GetSources().begin(), summed.GetSources().end()),
+              std::vector<const CModifier*>(inTurn.GetSources().begin(), inTurn.GetSources().end()));
+    for (int type : {kModifierLocalIc, kModifierAttrition})
+        EXPECT_EQ(summed.GetValueBreakdown(type, Raw(1000)), inTurn.GetValueBreakdown(type, Raw(1000))) << type;
 }
 
 // Sums, scales and clears visit only the values written since the last

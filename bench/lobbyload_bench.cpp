@@ -645,6 +645,14 @@ double Percentile(std::vector<double> values, double share)
     return values[std::min(values.size() - 1, static_cast<std::size_t>(share * values.size()))];
 }
 
+// The run ends unmeasured, said where CI's log shows it too: the smoke run
+// keeps only what goes to the error stream.
+void Stop(benchmark::State& state, const std::string& why)
+{
+    std::fprintf(stderr, "BM_LobbyLoad: %s\n", why.c_str());
+    state.SkipWithError(why.c_str());
+}
+
 // Goals per database: 1,000 logins at once at 1,000/s or more (SQLite) or
 // 300/s (PostgreSQL); all in GENERAL within 5 s; 100 chat lines/s with a
 // 99th percentile within 50 ms; at most 64 KB of server memory per client.
@@ -652,7 +660,7 @@ void BM_LobbyLoad(benchmark::State& state)
 {
     const bool postgres = state.range(0) == 1;
     if (postgres && !GetSharedPostgresServer().IsRunning()) {
-        state.SkipWithError(("no PostgreSQL server could be started: " + GetSharedPostgresServer().GetFailure()).c_str());
+        Stop(state, "no PostgreSQL server could be started: " + GetSharedPostgresServer().GetFailure());
         return;
     }
     // A socket a user, and the server's.
@@ -671,24 +679,33 @@ void BM_LobbyLoad(benchmark::State& state)
     for (auto _ : state) {
         CServerProcess server(spec);
         if (server.GetPort() == 0) {
-            state.SkipWithError("the lobby server did not start");
+            Stop(state, "the lobby server did not start");
             break;
         }
         CLoadRun run(server.GetPort());
         const long idleKb = server.GetResidentKb();
         if (!run.Admit()) {
-            state.SkipWithError("the clients were not all admitted");
+            Stop(state, "the clients were not all admitted");
             break;
         }
         int accepted = 0;
         const double loginSeconds = run.LogIn(accepted);
         state.counters["logins_accepted"] = accepted;
-        const double joinSeconds = loginSeconds < 0 ? -1 : run.JoinChannel();
-        const double drainSeconds = joinSeconds < 0 ? -1 : run.Drain();
+        if (loginSeconds < 0) {
+            Stop(state, "not every login was accepted in time: " + std::to_string(accepted) + " of " +
+                            std::to_string(kUsers));
+            break;
+        }
+        const double joinSeconds = run.JoinChannel();
+        if (joinSeconds < 0) {
+            Stop(state, "not every user had the channel's user list in time");
+            break;
+        }
+        const double drainSeconds = run.Drain();
         const long loadedKb = server.GetResidentKb();
         // What the joins left for the server to read delays the first lines.
         const long backlogBytes = server.GetReceiveQueueBytes();
-        const std::vector<double> latencies = joinSeconds < 0 ? std::vector<double>{} : run.Chat();
+        const std::vector<double> latencies = run.Chat();
         state.counters["logins_per_s"] = loginSeconds > 0 ? kUsers / loginSeconds : 0;
         state.counters["join_all_s"] = joinSeconds;
         state.counters["join_notices_drained_s"] = drainSeconds;

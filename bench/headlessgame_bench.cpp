@@ -178,6 +178,13 @@ BENCHMARK(BM_SampleWorldGameYear)->Unit(benchmark::kMillisecond);
 // of 17 to 20: 3.5 and 3.6 s of processor time before, 3.6 and 3.6 s
 // after; the year, one run of each side by side at a load average of 13
 // falling to 9, 148 s before, 141 s after: within the noise.
+// The country AI's hourly pass over its units for strays and loose units
+// then walked the unit array, asking ahead for the lines of each unit's
+// parent, level and agent, rather than chasing the list's nodes: of the
+// week's samples (perf, three runs of each in turn at a load average of 20
+// to 22) CKovAI::PrepareTheatreAgents took 1.25, 1.33 and 1.27 % before,
+// 0.16, 0.16 and 0.18 % after; the week 4.1 to 4.7 s before, 4.2 to 5.5 s
+// after, within that load's noise.
 void PlayGeneratedWorld(benchmark::State& state, int days)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));

@@ -24,6 +24,7 @@
 #include "source/units/unit.h"
 #include "source/units/unitbase.h"
 #include "source/units/unitcommands.h"
+#include "source/units/unitprefetch.h"
 
 namespace
 {
@@ -89,8 +90,10 @@ void CKovAI::PrepareTheatreAgents()
     // Without theatres no theatre unit is a stray.
     if (!axesSet || country->GetStrategy().GetAreaTheatres().IsEmpty())
         return;
-    for (const auto* node = country->GetUnits().GetHead(); node; node = node->next) {
-        CUnit& unit = *node->value;
+    // Every hour of every country: the units lie all over memory. The
+    // commands posted change no unit list before the walk ends.
+    const auto ask = [](const CUnit* unit) { unit->PrefetchHierarchyLines(); };
+    ForEachUnitAsking(country->GetUnitArray(), ask, [&](CUnit& unit) {
         if (unit.GetLevel() == 0) {
             if (FindAreaTheatreOf(*country, unit) == nullptr) {
                 RemoveAgent(unit.GetAIUnit());
@@ -99,7 +102,7 @@ void CKovAI::PrepareTheatreAgents()
         } else if (unit.GetAIUnit() == nullptr && unit.GetParent() == nullptr) {
             PlaceLooseUnit(unit);
         }
-    }
+    });
 }
 
 // Under its theatre's headquarters when that leads it, else under the

@@ -7,6 +7,7 @@
 
 #include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/core/list.h"
+#include "morvanelib/core/prefetch.h"
 #include "morvanelib/core/string.h"
 #include "morvanelib/tokens/cid.h"
 #include "morvanelib/tokens/referenceobject.h"
@@ -100,6 +101,14 @@ public:
 
     // The AI agent that commands the unit, or null; never saved.
     CAIAgent* GetAIUnit() const { return m_aiUnit; }
+    // The lines of the parent, the level and the agent, which the country
+    // AI's hourly walk over all its units reads. Reads nothing.
+    void PrefetchHierarchyLines() const
+    {
+        Prefetch(&m_parent);
+        Prefetch(&m_level);
+        Prefetch(&m_aiUnit);
+    }
     void SetAIUnit(CAIAgent* agent)
     {
         m_aiUnit = agent;

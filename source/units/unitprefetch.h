@@ -19,14 +19,22 @@ inline void PrefetchUnitLines(const CUnit* unit)
     Prefetch(&unit->GetPath());
 }
 
-// Visits every unit of the array, asking for the lines of the one
-// kUnitsAhead further on first: the units lie all over memory.
-template <typename TVisit>
-void ForEachUnitPrefetched(const std::vector<CUnit*>& units, TVisit visit)
+// Visits every unit of the array, calling ask with the one kUnitsAhead
+// further on first, to ask for the lines its visit reads: the units lie all
+// over memory.
+template <typename TAsk, typename TVisit>
+void ForEachUnitAsking(const std::vector<CUnit*>& units, TAsk ask, TVisit visit)
 {
     for (std::size_t index = 0; index < units.size(); ++index) {
         if (index + kUnitsAhead < units.size())
-            PrefetchUnitLines(units[index + kUnitsAhead]);
+            ask(units[index + kUnitsAhead]);
         visit(*units[index]);
     }
+}
+
+// The walk of ForEachUnitAsking for visits that read the first lines.
+template <typename TVisit>
+void ForEachUnitPrefetched(const std::vector<CUnit*>& units, TVisit visit)
+{
+    ForEachUnitAsking(units, [](const CUnit* unit) { PrefetchUnitLines(unit); }, visit);
 }

@@ -37,6 +37,12 @@ BENCHMARK(BM_SetUpFromTheatre)->Unit(benchmark::kMillisecond);
 // freeing them (a walk over nodes all over memory in a played game): two
 // runs of each in turn at a load average of 17 to 20, 31.7 and 28.9 us
 // before, 24.6 and 22.3 us after.
+// The army's province, which the hand-over check reads, is then asked for
+// four units ahead, once the unit's own lines are in: in perf samples of
+// the generated world's week, two runs of each in turn at a load average of
+// 8, CAIUnit::SortUnits held 2.3 and 2.0 % before, 1.1 and 1.2 % after;
+// here, with every line in the cache, 22.5 and 24.5 us before, 25.1 and
+// 24.7 us after.
 void BM_HourlySortingAndStructure(benchmark::State& state)
 {
     CAITacticalUnit& agent = GetTheatreWorld().Agent();

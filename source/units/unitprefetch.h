@@ -19,14 +19,28 @@ inline void PrefetchUnitLines(const CUnit* unit)
     Prefetch(&unit->GetPath());
 }
 
+// How far ahead of the visited unit a walk asks for what a unit's lines
+// point to: its lines, asked for kUnitsAhead ahead, are in by then.
+constexpr std::size_t kReferencesAhead = kUnitsAhead / 2;
+
 // Visits every unit of the array, asking for the lines of the one
-// kUnitsAhead further on first: the units lie all over memory.
-template <typename TVisit>
-void ForEachUnitPrefetched(const std::vector<CUnit*>& units, TVisit visit)
+// kUnitsAhead further on first: the units lie all over memory. Then
+// prefetchReferences asks for what the one kReferencesAhead further on
+// points to (its province, say).
+template <typename TVisit, typename TPrefetchReferences>
+void ForEachUnitPrefetched(const std::vector<CUnit*>& units, TVisit visit, TPrefetchReferences prefetchReferences)
 {
     for (std::size_t index = 0; index < units.size(); ++index) {
         if (index + kUnitsAhead < units.size())
             PrefetchUnitLines(units[index + kUnitsAhead]);
+        if (index + kReferencesAhead < units.size())
+            prefetchReferences(*units[index + kReferencesAhead]);
         visit(*units[index]);
     }
+}
+
+template <typename TVisit>
+void ForEachUnitPrefetched(const std::vector<CUnit*>& units, TVisit visit)
+{
+    ForEachUnitPrefetched(units, visit, [](const CUnit&) {});
 }

@@ -43,7 +43,8 @@ BENCHMARK(BM_SetUpFromTheatre)->Unit(benchmark::kMillisecond);
 // the generated world's week, two runs of each in turn at a load average of
 // 8, CAIUnit::SortUnits held 2.3 and 2.0 % before, 1.1 and 1.2 % after;
 // here, with every line in the cache, 22.5 and 24.5 us before, 25.1 and
-// 24.7 us after.
+// 24.7 us after. Instructions of the week's sorting as callgrind counts
+// them: 89 million before, 96 million after (the prefetches' own).
 void BM_HourlySortingAndStructure(benchmark::State& state)
 {
     CAITacticalUnit& agent = GetTheatreWorld().Agent();
@@ -63,7 +64,8 @@ BENCHMARK(BM_HourlySortingAndStructure)->Unit(benchmark::kMicrosecond);
 // 0.559 and 0.493 us after. In perf samples of the generated world's week,
 // one run of each at a load average of 13, CKovAI::GetOrderTargetProvince
 // (the heading) held 0.91 % before, 0.10 % after, CAIUnit::LendIfWanted
-// 0.15 % and 0.03 %.
+// 0.15 % and 0.03 %; callgrind counts 81 million instructions of the week
+// in CAIUnit::ManageExpeditionaryForces before, 53 million after.
 void BM_ExpeditionaryForces(benchmark::State& state)
 {
     CAITacticalUnit& agent = GetTheatreWorld().Agent();

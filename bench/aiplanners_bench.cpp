@@ -71,6 +71,13 @@ CAITacticalUnit& GetPlanningAgent()
 // by a visit to every neighbour (each filler candidate asks it of each of
 // its province's neighbours): two runs of each in turn at a load average of
 // 17 to 20, 0.83 and 0.81 ms before, 0.65 and 0.60 ms after.
+// A filler candidate's surplus is then asked before its way to the target
+// province, so that most candidates, which have none, ask no neighbour for
+// the way: in the generated world's week, callgrind counts 392 million
+// instructions in CAITacticalUnit::PlanDeployment before, 306 million after.
+// Here, three runs of each in turn at a load average of 18 to 25, 0.372,
+// 0.384 and 0.570 ms before, 0.337, 0.433 and 0.459 ms after: within the
+// noise.
 void BM_PlanDeployment(benchmark::State& state)
 {
     CAITacticalUnit& agent = GetPlanningAgent();

@@ -41,6 +41,14 @@ CTheatreWorld& GetValuationWorld()
     return world;
 }
 
+// The worth of a province asks its neighbours for a threat only when it has
+// forts for the threat to count: three runs of each in turn at a load
+// average of 6.5, 0.354, 0.365 and 0.395 ms before, 0.166, 0.144 and
+// 0.167 ms after (the theatre's force needs 0.343 to 0.387 ms before, 0.164
+// to 0.191 ms after). In perf samples of the generated world's week, two
+// runs of each in turn at a load average of 8, CAIUnit::GetProvinceWorth
+// held 0.80 and 0.65 % before, 0.05 and 0.06 % after; callgrind counts 40
+// million instructions of the week in it before, 17 million after.
 void BM_DivisionsNeeded(benchmark::State& state)
 {
     CAITacticalUnit& agent = GetValuationWorld().Agent();

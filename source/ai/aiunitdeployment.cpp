@@ -563,37 +563,48 @@ private:
         return best;
     }
 
+    // Most candidates have no surplus to give: that is asked before the
+    // dearer way to the target.
     bool ScoreFiller(const CUnit& unit, const CProvince& from, const CProvince& target, float need, bool tight,
                      float& score)
     {
-        bool near = false;
         bool enemyNear = false;
         bool pocketOnly = true;
         ForEachLandNeighbour(from, [&](const CProvince& neighbour) {
-            near = near || &neighbour == &target || IsLandNeighbour(neighbour, target);
             if (IsEnemyHeld(&neighbour)) {
                 enemyNear = true;
                 pocketOnly = pocketOnly && IsMinorPocket(neighbour);
             }
         });
         pocketOnly = pocketOnly && enemyNear;
-        if (!near && (tight || Kilometres(target, from) > kFarForFilling))
+        const bool givesSurplus =
+            (enemyNear || !HasPoorRoads(from)) && !(enemyNear && pocketOnly && m_present[from.GetId()] > 1);
+        const float surplus =
+            givesSurplus ? static_cast<float>(m_present[from.GetId()] - m_marked[from.GetId()]) /
+                               static_cast<float>(m_front)
+                         : 1.0f;
+        if (givesSurplus && surplus <= need)
             return false;
-        float surplus = 1.0f;
+        if (!IsNear(from, target) && (tight || Kilometres(target, from) > kFarForFilling))
+            return false;
         float value = m_agent.GetTerrainModifier(target, unit, true);
-        if (enemyNear || !HasPoorRoads(from)) {
-            if (!(enemyNear && pocketOnly && m_present[from.GetId()] > 1)) {
-                surplus = static_cast<float>(m_present[from.GetId()] - m_marked[from.GetId()]) /
-                          static_cast<float>(m_front);
-                if (surplus <= need)
-                    return false;
-                value -= m_agent.GetTerrainModifier(from, unit, true);
-            }
-        }
+        if (givesSurplus)
+            value -= m_agent.GetTerrainModifier(from, unit, true);
         score = 100.0f * surplus + 50.0f * value - 3.0f * unit.GetDigIn().Get();
         if (enemyNear && pocketOnly)
             score -= m_agent.GetGarrisonSuitability(unit);
         return true;
+    }
+
+    // The target is a land neighbour of the province or of one of its land
+    // neighbours.
+    static bool IsNear(const CProvince& from, const CProvince& target)
+    {
+        bool near = false;
+        ForEachLandNeighbour(from, [&](const CProvince& neighbour) {
+            near = near || &neighbour == &target || IsLandNeighbour(neighbour, target);
+        });
+        return near;
     }
 
     float ValueOf(const CProvince& province) const

@@ -34,14 +34,18 @@ void CAIUnit::ManageExpeditionaryForces()
 
 // A division without subordinates on a contested front of a friend outside
 // our side, run by the computer, is lent to it unless our own land is its
-// goal. Whether the front is contested, the dearest question, is asked last.
+// goal. Most stand on our side's land, which is asked first; the heading's
+// province, seldom in the cache, comes after the host, and whether the front
+// is contested, the dearest question, last.
 void CAIUnit::LendIfWanted(const CCountry& country, CUnit& unit, const CProvince& location)
 {
     const CCountryTag& host = location.GetController();
+    if (country.IsMasterOrSubject(host) || !country.IsFriend(host, true) ||
+        !GetCurrentGameState().IsAIControlled(host) || !unit.GetChildren().IsEmpty())
+        return;
     const CProvince* heading = GetHeadingOrLocation(unit);
-    if (heading == nullptr || heading->GetController() == country.GetCountryTag() || !country.IsFriend(host, true) ||
-        country.IsMasterOrSubject(host) || !GetCurrentGameState().IsAIControlled(host) ||
-        !unit.GetChildren().IsEmpty() || !IsAreaContested(*location.GetOwnerArea()))
+    if (heading == nullptr || heading->GetController() == country.GetCountryTag() ||
+        !IsAreaContested(*location.GetOwnerArea()))
         return;
     ForgetLentUnit(unit);
     m_countryAI.Post(CSendExpeditionCommand(unit, host));

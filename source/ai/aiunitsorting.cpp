@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "morvanelib/core/prefetch.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "source/ai/aiunit.h"
 #include "source/ai/aiunitstate.h"
@@ -97,6 +98,14 @@ const CProvince* ProvinceOfId(int id)
     return id > 0 ? GetCurrentGameState().GetProvince(id) : nullptr;
 }
 
+// The hand-over check reads the army's province, seldom in the cache, from
+// its owner area on, which shares a line with the province's unit list.
+void PrefetchOwnerAreaLine(const CUnit& unit)
+{
+    if (const CProvince* province = unit.GetLocationProvince())
+        Prefetch(&province->GetUnits());
+}
+
 bool AreAdjacent(const CProvince& a, const CProvince& b)
 {
     const CProvinceTemplate* shape = a.GetTemplate();
@@ -175,6 +184,11 @@ void CAIUnit::SortUnits()
         return;
     const CFixedPoint threshold = GetReadinessThreshold(*m_unit);
     const std::vector<CUnit*>& controlled = m_countryAI.GetUnitsControlledBy(*country, *this);
+    const bool handsOver = HasTheatre() && IsComputerControlled();
+    const auto prefetchProvince = [handsOver](const CUnit& unit) {
+        if (handsOver && unit.IsArmy())
+            PrefetchOwnerAreaLine(unit);
+    };
     ForEachUnitPrefetched(controlled, [this, threshold](CUnit& unit) {
         if (unit.IsArmy()) {
             CUnit* receiver = nullptr;
@@ -212,7 +226,7 @@ void CAIUnit::SortUnits()
             else
                 SortAvailableOrReserve(unit, threshold);
         }
-    });
+    }, prefetchProvince);
     if (!HasTheatre()) {
         for (const auto* node = m_unit->GetChildren().GetHead(); node; node = node->next) {
             CUnit& child = *node->value;

@@ -121,6 +121,25 @@ bool IsOurSide(const CCountry& own, const CCountryTag& tag)
     return own.IsMasterOrSubject(tag);
 }
 
+// A land neighbour's controller, not a friend, that the strategy fears or
+// may attack.
+bool IsThreatened(const CProvince& province, const CCountry& own, bool addAntagonism)
+{
+    const CAIStrategy& strategy = own.GetStrategy();
+    bool threatened = false;
+    ForEachLandNeighbour(province, [&](CProvince& neighbour) {
+        const CCountryTag& controller = neighbour.GetController();
+        if (threatened || own.IsFriend(controller, true))
+            return;
+        int threat = strategy.GetThreat(controller);
+        if (addAntagonism)
+            threat += strategy.GetAntagonism(controller);
+        if (threat >= kThreatCounted || strategy.MayTarget(controller))
+            threatened = true;
+    });
+    return threatened;
+}
+
 // The fighting power of a unit as a real number.
 float GetFightingPower(const CUnit& unit)
 {
@@ -172,22 +191,12 @@ float CAIUnit::GetProvinceWorth(const CProvince& province, bool holding) const
     const CCountry* own = GetCountry();
     if (own == nullptr || !HasInfrastructure(province))
         return 0.0f;
-    const CAIStrategy& strategy = own->GetStrategy();
-    const bool addAntagonism = !own->IsAtWar() && IsComputerControlled() && !holding;
+    // Most provinces have no forts: their neighbours, all over memory, are
+    // not asked.
+    const int forts = province.GetFortLevel();
     float fortTerm = 0.0f;
-    bool threatened = false;
-    ForEachLandNeighbour(province, [&](CProvince& neighbour) {
-        const CCountryTag& controller = neighbour.GetController();
-        if (threatened || own->IsFriend(controller, true))
-            return;
-        int threat = strategy.GetThreat(controller);
-        if (addAntagonism)
-            threat += strategy.GetAntagonism(controller);
-        if (threat >= kThreatCounted || strategy.MayTarget(controller))
-            threatened = true;
-    });
-    if (threatened)
-        fortTerm = 3.0f * static_cast<float>(province.GetFortLevel());
+    if (forts != 0 && IsThreatened(province, *own, !own->IsAtWar() && IsComputerControlled() && !holding))
+        fortTerm = 3.0f * static_cast<float>(forts);
     if (const int coastal = province.GetCoastalFortLevel(); coastal > 0)
         fortTerm += 5.0f * static_cast<float>(coastal + 1);
 

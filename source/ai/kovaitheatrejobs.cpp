@@ -93,7 +93,7 @@ void CKovAI::PrepareTheatreAgents()
     // Every hour of every country: the units lie all over memory. The
     // commands posted change no unit list before the walk ends.
     const auto ask = [](const CUnit* unit) { unit->PrefetchHierarchyLines(); };
-    ForEachUnitAsking(country->GetUnitArray(), ask, [&](CUnit& unit) {
+    ForEachUnitAsking(country->GetUnitArray(), ask, [](const CUnit&) {}, [&](CUnit& unit) {
         if (unit.GetLevel() == 0) {
             if (FindAreaTheatreOf(*country, unit) == nullptr) {
                 RemoveAgent(unit.GetAIUnit());

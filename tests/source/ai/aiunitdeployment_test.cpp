@@ -66,6 +66,24 @@ TEST_F(AIUnitDeploymentTest, WithoutValuedProvincesOnlyGarrisonBrigadesGarrison)
     EXPECT_FALSE(m_agent->IsFirstPass());
 }
 
+// Divisions standing on the line stay on it; each province of the line in
+// turn takes divisions from one that holds more than it would after one
+// more: of six at Westmark, Northcape takes three (Westmark keeping three),
+// then Riverbend one (two and one after it).
+TEST_F(AIUnitDeploymentTest, TheLineIsFilledFromItsProvincesWithASurplus)
+{
+    Fill(m_agent->m_areaProvinces, {kWestmark, kNorthcape, kRiverbend});
+    std::vector<CArmy*> divisions;
+    for (int index = 0; index < 6; ++index)
+        divisions.push_back(&Available(kWestmark, {"infantry_brigade"}));
+
+    m_agent->PlanDeployment(true);
+    std::map<int, int> held;
+    for (CArmy* division : divisions)
+        ++held[Heading(*division)];
+    EXPECT_EQ(held, (std::map<int, int>{{kWestmark, 2}, {kNorthcape, 3}, {kRiverbend, 1}}));
+}
+
 // Without a front every division garrisons, one to a valued province.
 TEST_F(AIUnitDeploymentTest, AGarrisonProvinceTakesNoMoreThanItsShare)
 {

@@ -44,6 +44,9 @@ protected:
 TEST_F(AIUnitExpeditionTest, ADivisionIsLentOnlyToAComputerRunFriendsContestedFrontWithoutSubordinates)
 {
     CArmy& subordinate = Make(kGer, kWestmark, {"infantry_brigade"});
+    int home = kWestmark;
+    while (home == kWestmark || home == m_front)
+        ++home;
     const struct
     {
         const char* name;
@@ -52,6 +55,8 @@ TEST_F(AIUnitExpeditionTest, ADivisionIsLentOnlyToAComputerRunFriendsContestedFr
         {"no access", [&](bool on) { Country(kGer).GetRelation(Tag(kIta))->SetMilitaryAccess(!on); }},
         {"quiet front", [&](bool on) { SetHolders(m_front, on ? kIta : kFra, on ? kIta : kFra); }},
         {"player's country", [&](bool on) { m_ai->SetComputerControlled(!on); }},
+        {"our subject", [&](bool on) { Country(kIta).SetOverlord(on ? Tag(kGer) : CCountryTag()); }},
+        {"heading home", [&](bool on) { m_ai->MoveUnit(*m_division, on ? home : kWestmark, 1, false, false); }},
         {"subordinates",
          [&](bool on) {
              m_division->SetLevel(on ? kCorpsLevel : kDivisionLevel);

@@ -81,6 +81,37 @@ TEST_F(AIUnitValuationTest, TheValueAddsTheThreatOfTheNeighboursToTheWorth)
     EXPECT_FLOAT_EQ(agent.GetProvinceValue(Province(province)), 0.0f);
 }
 
+// Forts add three times their level to the worth, held or not, against a
+// neighbour not friendly and threatening with 100 or more; without forts
+// or without such a neighbour they add nothing.
+TEST_F(AIUnitValuationTest, FortsCountOnlyAgainstAThreateningNeighbour)
+{
+    const int province = kWestmark;
+    const std::vector<int> neighbours = LandNeighbours(province);
+    ASSERT_FALSE(neighbours.empty());
+    SetHolders(neighbours[0], kFra, kFra);
+    SetRoads(province, 1);
+    CTestUnitAgent& agent = Agent();
+    const struct
+    {
+        int threat;
+        int forts;
+        float term;
+    } cases[] = {{0, 0, 0.0f}, {0, 2, 0.0f}, {99, 2, 0.0f}, {150, 0, 0.0f}, {150, 1, 3.0f}, {150, 2, 6.0f}};
+    int threat = 0;
+    for (const auto& item : cases) {
+        Country(kGer).GetStrategy().AddThreat(Tag(kFra), item.threat - threat);
+        threat = item.threat;
+        for (const bool holding : {true, false}) {
+            Province(province).SetBuildingLevel(Building("fort"), CFixedPoint(0), true);
+            const float without = agent.GetProvinceWorth(Province(province), holding);
+            Province(province).SetBuildingLevel(Building("fort"), CFixedPoint(item.forts), true);
+            EXPECT_FLOAT_EQ(agent.GetProvinceWorth(Province(province), holding) - without, item.term)
+                << item.threat << " " << item.forts << " " << holding;
+        }
+    }
+}
+
 // France counts a Belgian neighbour as a threat of 4000 while Germany holds
 // land in another camp: 1 + 4000 / 20 = 201 on the worth of 12. In one camp
 // with Germany, or once Germany holds nothing, Belgium's threat of 150

@@ -295,7 +295,12 @@ BENCHMARK(BM_GeneratedWorldWeekSaveLoad)->Unit(benchmark::kMillisecond);
 // 23.3 and 23.0 ms of processor time before the short words' lookup from
 // their vector, the line feeds counted when asked and the window's masks in
 // locals, 21.6 and 21.6 ms after; BM_LexSaveGameMemory 67.1 and 66.9 ms
-// before, 58.9 and 61.2 ms after.
+// before, 58.9 and 61.2 ms after. The last block of a stream that keeps
+// its blocks (a memory file) then had its line feeds counted only when the
+// line is asked, which a sound save's reading never does: by callgrind, a
+// week's load 1,158 million instructions before, 1,143 million after. Side
+// by side in turn at a load average of 16 falling to 10, medians of 5 runs:
+// 20.4 and 20.4 ms of processor time before, 19.2 and 18.5 ms after.
 void BM_GeneratedWorldWeekSaveLex(benchmark::State& state)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));

@@ -273,6 +273,13 @@ void LoadGeneratedWorldSave(benchmark::State& state, const CString& path)
 // 1,327 million. Side by side in turn at a load average of 12 falling to 9,
 // medians of 4 runs of the week: 205 and 204 ms of processor time before,
 // 172 and 192 ms after.
+// The lexer then left a memory file's last block uncounted until its line
+// is asked, and the country tags' buckets became arrays: by callgrind, the
+// week's load 1,158 million instructions before, 1,143 million after (the
+// lookups' count unchanged, their share of the samples 2.25 -> 1.30 %).
+// Side by side in turn at a load average of 12 to 16, four processes of
+// each with 6 runs: fastest 170, 158, 180 and 171 ms before the buckets,
+// 187, 156, 225 and 227 ms after: the machine's noise.
 void BM_GeneratedWorldYearSaveLoad(benchmark::State& state)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));

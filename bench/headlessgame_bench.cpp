@@ -280,6 +280,13 @@ void LoadGeneratedWorldSave(benchmark::State& state, const CString& path)
 // 1,327 million. Side by side in turn at a load average of 12 falling to 9,
 // medians of 4 runs of the week: 205 and 204 ms of processor time before,
 // 172 and 192 ms after.
+// The lexer then left a memory file's last block uncounted until its line
+// is asked, and the country tags' buckets became arrays: by callgrind, the
+// week's load 1,158 million instructions before, 1,143 million after (the
+// lookups' count unchanged, their share of the samples 2.25 -> 1.30 %).
+// Side by side in turn at a load average of 12 to 16, four processes of
+// each with 6 runs: fastest 170, 158, 180 and 171 ms before the buckets,
+// 187, 156, 225 and 227 ms after: the machine's noise.
 void BM_GeneratedWorldYearSaveLoad(benchmark::State& state)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));
@@ -302,7 +309,12 @@ BENCHMARK(BM_GeneratedWorldWeekSaveLoad)->Unit(benchmark::kMillisecond);
 // 23.3 and 23.0 ms of processor time before the short words' lookup from
 // their vector, the line feeds counted when asked and the window's masks in
 // locals, 21.6 and 21.6 ms after; BM_LexSaveGameMemory 67.1 and 66.9 ms
-// before, 58.9 and 61.2 ms after.
+// before, 58.9 and 61.2 ms after. The last block of a stream that keeps
+// its blocks (a memory file) then had its line feeds counted only when the
+// line is asked, which a sound save's reading never does: by callgrind, a
+// week's load 1,158 million instructions before, 1,143 million after. Side
+// by side in turn at a load average of 16 falling to 10, medians of 5 runs:
+// 20.4 and 20.4 ms of processor time before, 19.2 and 18.5 ms after.
 void BM_GeneratedWorldWeekSaveLex(benchmark::State& state)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));

@@ -43,6 +43,11 @@ int CAbstractStream::ReadBlock(const char*& data)
     return count;
 }
 
+bool CAbstractStream::KeepsLentBlocks() const
+{
+    return false;
+}
+
 void CAbstractStream::PutBack(char)
 {
     m_pushedBack = true;

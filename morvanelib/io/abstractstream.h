@@ -37,6 +37,10 @@ public:
     // end of the data. Lexers read whole blocks through it rather than a virtual
     // call per character. This default collects the bytes through ReadChar.
     virtual int ReadBlock(const char*& data);
+    // True when every block lent stays valid as long as the stream, as those
+    // of a memory file do: a lexer then need not count a block's line feeds
+    // before the next read, and the last block's only when its line is asked.
+    virtual bool KeepsLentBlocks() const;
 
     const CString& GetName() const { return m_name; }
     int GetLine() const { return m_line; }

@@ -29,8 +29,9 @@ public:
     // False, the position unchanged, for a position outside the buffer.
     bool Seek(int position) override;
     int GetSize() override;
-    // The rest of the buffer in one block.
+    // The rest of the buffer in one block, which a reader leaves unchanged.
     int ReadBlock(const char*& data) override;
+    bool KeepsLentBlocks() const override { return true; }
 
     int GetPosition() const { return m_position; }
 

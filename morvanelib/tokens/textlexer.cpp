@@ -209,9 +209,14 @@ CTextLexer::CTextLexer(CAbstractStream* source) : CLexer(source), m_keywords(Get
 
 int CTextLexer::GetLineNumber() const
 {
-    m_line += CountLineFeeds(m_counted, m_cursor);
-    m_counted = m_cursor;
+    CountLinesTo(m_cursor);
     return m_line;
+}
+
+void CTextLexer::CountLinesTo(const char* end) const
+{
+    m_line += CountLineFeeds(m_counted, end);
+    m_counted = end;
 }
 
 bool CTextLexer::HasByte()
@@ -219,17 +224,24 @@ bool CTextLexer::HasByte()
     return m_cursor != m_end || NextBlock();
 }
 
+// The last block stays lent after the read that finds no more: its line
+// feeds wait until the line is asked, which a sound file's reader never does.
 bool CTextLexer::NextBlock()
 {
-    m_line += CountLineFeeds(m_counted, m_end);
+    if (!m_source->KeepsLentBlocks())
+        CountLinesTo(m_end);
     const char* data = nullptr;
     const int count = m_source->ReadBlock(data);
     if (count <= 0)
-        data = nullptr;
+    {
+        m_cursor = m_end;
+        return false;
+    }
+    CountLinesTo(m_end);
     m_cursor = data;
-    m_end = data ? data + count : nullptr;
-    m_counted = m_cursor;
-    return data != nullptr;
+    m_end = data + count;
+    m_counted = data;
+    return true;
 }
 
 bool CTextLexer::OpenWindow()

@@ -49,6 +49,9 @@ private:
     // of the input.
     bool HasByte();
     bool NextBlock();
+    // Adds the line feeds from the counted point to the end, which becomes
+    // the counted point.
+    void CountLinesTo(const char* end) const;
     void SkipComment();
     void ReadQuoted();
     // Takes the string whose opening quote is at begin when it closes
@@ -74,7 +77,8 @@ private:
     const char* m_end = nullptr;
     // One more than the line feeds before the counted point, which lies in
     // the block at or before the cursor. The line is seldom asked: its line
-    // feeds are counted from there when it is, or when the block is done.
+    // feeds are counted from there when it is, or when the block is done
+    // and its stream does not keep it.
     mutable int m_line = 1;
     mutable const char* m_counted = nullptr;
     // A window of the block with a bit per byte in each mask: the starts of

@@ -106,7 +106,7 @@ void CCountryDataBase::Clear()
     for (CCountry* country : m_countries)
         delete country;
     m_countries.RemoveAll();
-    for (CList<CCountryTag>& bucket : m_buckets)
+    for (CArray<CCountryTag>& bucket : m_buckets)
         bucket.RemoveAll();
 }
 
@@ -129,9 +129,9 @@ CCountryTag CCountryDataBase::Lookup(const char* name) const
     const int bucket = BucketOf(letters);
     if (bucket < 0)
         return CCountryTag();
-    for (const auto* node = m_buckets[bucket].GetHead(); node; node = node->next) {
-        if (SameLetters(letters, node->value))
-            return node->value;
+    for (const CCountryTag& tag : m_buckets[bucket]) {
+        if (SameLetters(letters, tag))
+            return tag;
     }
     return CCountryTag();
 }
@@ -147,7 +147,7 @@ void CCountryDataBase::Load(std::unique_ptr<CTokenReader> reader)
 {
     Clear();
     AddCountry("---");
-    m_buckets[BucketOf(CLetters("XXX"))].AddTail(CCountryTag("XXX", 0));
+    m_buckets[BucketOf(CLetters("XXX"))].Add(CCountryTag("XXX", 0));
     ReadPairs(*reader, [this](CTokenReader& listReader, int) { ReadEntry(listReader); });
     CreateCountryTables();
     LogCountries();
@@ -168,7 +168,7 @@ void CCountryDataBase::ReadEntry(CTokenReader& reader)
     CCountry* country = AddCountry(key);
     const int bucket = BucketOf(CLetters(key.GetCharPtr()));
     if (bucket >= 0)
-        m_buckets[bucket].AddTail(country->GetCountryTag());
+        m_buckets[bucket].Add(country->GetCountryTag());
     g_texts.Get().names[key] = GetLocalisedText(CSourceLocation(__FILE__, __LINE__), key);
     g_texts.Get().adjectives[key] = GetLocalisedText(CSourceLocation(__FILE__, __LINE__), key + "_ADJ");
     if (reader.GetValue().type == kTokenOpenBrace)

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "morvanelib/core/array.h"
-#include "morvanelib/core/list.h"
 #include "morvanelib/core/string.h"
 #include "source/country/countrytag.h"
 
@@ -13,7 +12,9 @@ class CTokenReader;
 
 // The one owner of all countries: it builds them from the country list, keeps
 // them by tag index (0 the null country) and finds tags by their letters
-// through 64 buckets chosen by the sum of the letters.
+// through 64 buckets chosen by the sum of the letters. A bucket is an array,
+// walked without a pointer chase: a save looks a tag up for every relation
+// and every owner.
 class CCountryDataBase
 {
 public:
@@ -51,7 +52,7 @@ private:
     void LogCountries() const;
 
     CArray<CCountry*> m_countries;
-    std::array<CList<CCountryTag>, kBucketCount> m_buckets;
+    std::array<CArray<CCountryTag>, kBucketCount> m_buckets;
 };
 
 // Created on first use.

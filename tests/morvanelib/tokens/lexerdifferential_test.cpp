@@ -24,12 +24,13 @@ namespace
 {
 
 // Lends its bytes in blocks of the given size, as a buffered file or a
-// network stream would.
+// network stream would. A stream that reuses its buffer, as a buffered file
+// does, copies each block over the one before and keeps none.
 class CBlockStream : public CMemoryFile
 {
 public:
-    CBlockStream(const std::string& bytes, int blockSize, int mode)
-        : CMemoryFile(&m_unused, false, mode), m_bytes(bytes), m_blockSize(blockSize)
+    CBlockStream(const std::string& bytes, int blockSize, int mode, bool reusesBuffer = false)
+        : CMemoryFile(&m_unused, false, mode), m_bytes(bytes), m_blockSize(blockSize), m_reusesBuffer(reusesBuffer)
     {
     }
 
@@ -37,14 +38,22 @@ public:
     {
         const int count = std::min<int>(m_blockSize, static_cast<int>(m_bytes.size()) - m_position);
         data = count > 0 ? m_bytes.data() + m_position : nullptr;
+        if (count > 0 && m_reusesBuffer)
+        {
+            m_buffer.assign(data, data + count);
+            data = m_buffer.data();
+        }
         m_position += count;
         return count;
     }
+    bool KeepsLentBlocks() const override { return !m_reusesBuffer; }
 
 private:
     CByteBuffer m_unused;
     std::string m_bytes;
     int m_blockSize;
+    bool m_reusesBuffer;
+    std::vector<char> m_buffer;
     int m_position = 0;
 };
 
@@ -405,10 +414,12 @@ TEST(LexerDifferentialTest, TextLexerMatchesTheByteModelAtEveryWindowEdge)
 }
 
 // The text lexer counts line feeds only when its line is asked or a block
-// is done: asked at a single token, and then at the end, it answers as the
-// model does. The inputs put line feeds in strings, comments, CRLF ends and
-// windows, tokens across the blocks' ends, a number at the input's end and
-// a string left open at it.
+// is done, and a block its stream keeps not before the next read: asked at a
+// single token, and then at the end, it answers as the model does, over a
+// stream that keeps its blocks and over one that reuses its buffer. The
+// inputs put line feeds in strings, comments, CRLF ends and windows, tokens
+// across the blocks' ends, a number at the input's end and a string left
+// open at it.
 TEST(LexerDifferentialTest, TextLexerLineAskedAtOneTokenIsTheModel)
 {
     InitKeywordTree();
@@ -418,20 +429,25 @@ TEST(LexerDifferentialTest, TextLexerLineAskedAtOneTokenIsTheModel)
     for (const std::string& input : inputs)
     {
         const std::vector<Lexed> expected = ModelTextLexer(input);
-        for (int blockSize : kBlockSizes)
+        for (const bool reusesBuffer : {false, true})
         {
-            for (std::size_t asked = 0; asked < expected.size(); ++asked)
+            for (int blockSize : kBlockSizes)
             {
-                CTextLexer lexer(new CBlockStream(input, blockSize, 1));
-                for (std::size_t index = 0; index <= asked; ++index)
-                    lexer.NextToken();
-                EXPECT_EQ(lexer.GetLineNumber(), expected[asked].line)
-                    << "token " << asked << ", blocks of " << blockSize << " in " << input;
-                while (lexer.NextToken())
+                for (std::size_t asked = 0; asked < expected.size(); ++asked)
                 {
+                    CTextLexer lexer(new CBlockStream(input, blockSize, 1, reusesBuffer));
+                    for (std::size_t index = 0; index <= asked; ++index)
+                        lexer.NextToken();
+                    EXPECT_EQ(lexer.GetLineNumber(), expected[asked].line)
+                        << "token " << asked << ", blocks of " << blockSize << (reusesBuffer ? " reused" : "")
+                        << " in " << input;
+                    while (lexer.NextToken())
+                    {
+                    }
+                    EXPECT_EQ(lexer.GetLineNumber(), expected.back().line)
+                        << "after token " << asked << ", blocks of " << blockSize
+                        << (reusesBuffer ? " reused" : "") << " in " << input;
                 }
-                EXPECT_EQ(lexer.GetLineNumber(), expected.back().line)
-                    << "after token " << asked << ", blocks of " << blockSize << " in " << input;
             }
         }
     }

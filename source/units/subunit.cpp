@@ -107,6 +107,12 @@ const CSubUnit::CTechnologyEntry* CSubUnit::FindEntry(const CTechnology& technol
     return nullptr;
 }
 
+void CSubUnit::SetReserve(bool reserve)
+{
+    m_reserve = reserve;
+    CUnitTotals::MarkOwnerWalkDue(*this);
+}
+
 bool CSubUnit::IsReserveCut(const CCountry& owner, bool ignoreWar) const
 {
     return m_reserve && !owner.IsMobilized() && (!owner.IsAtWar() || ignoreWar);
@@ -202,7 +208,7 @@ void CSubUnit::SetDefinition(const CSubUnitDefinition& type)
     m_entries.reserve(m_entries.size() + type.GetTechnologies().GetSize());
     for (const auto* node = type.GetTechnologies().GetHead(); node; node = node->next)
         m_entries.push_back({node->value, 0, CFixedPoint()});
-    StoreCompositionTraits();
+    AfterDefinitionChange();
 }
 
 void CSubUnit::ChangeType(const CSubUnitDefinition& type)
@@ -244,14 +250,15 @@ void CSubUnit::RebuildType()
     m_levelSum = 0;
     for (const CTechnologyEntry& entry : m_entries)
         m_levelSum += entry.level;
-    StoreCompositionTraits();
+    AfterDefinitionChange();
 }
 
-void CSubUnit::StoreCompositionTraits()
+void CSubUnit::AfterDefinitionChange()
 {
     m_compositionTraits = GetTypeCompositionTraits(*m_type);
     if (m_unit)
         m_unit->ForgetComposition();
+    CUnitTotals::MarkOwnerWalkDue(*this);
 }
 
 void CSubUnit::LimitToType()

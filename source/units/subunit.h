@@ -94,7 +94,7 @@ public:
     const CCountryTag& GetBuilderTag() const { return m_builder.IsNull() ? m_owner : m_builder; }
     void SetBuilderTag(const CCountryTag& builder) { m_builder = builder; }
     bool IsReserve() const { return m_reserve; }
-    void SetReserve(bool reserve) { m_reserve = reserve; }
+    void SetReserve(bool reserve);
     const CSubUnitDefinition& GetDefinition() const { return *m_type; }
     // The type's index, kept beside the strength so that totals over many
     // sub-units need not reach the type itself.
@@ -178,7 +178,9 @@ private:
     void ReadEntry(CTokenReader& reader, CTechnologyEntry& entry);
     void ApplyHistoricalModel();
     void RebuildType();
-    void StoreCompositionTraits();
+    // What is kept of the definition elsewhere follows it: the traits, the
+    // unit's composition and the owner's figures of its units.
+    void AfterDefinitionChange();
     void ReportStrengthAboveType() const;
     CString GetEquipmentLine(const CTechnologyEntry& entry, bool levelName) const;
     CCountry* GetTextCountry() const;

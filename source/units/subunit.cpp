@@ -63,7 +63,9 @@ bool ReadNotNegative(CTokenReader& reader, CFixedPoint& value, const CString& su
 CSubUnit::CSubUnit()
     : m_checkOnly(IsCheckingSaveGame()), m_attackFactor(CFixedPoint(1)), m_defenceFactor(CFixedPoint(1)),
       m_type(std::make_unique<CSubUnitDefinition>()), m_strength(CFixedPoint(100)), m_typeIndex(m_type->GetIndex()),
-      m_compositionTraits(GetTypeCompositionTraits(*m_type)), m_organisation(CFixedPoint(100))
+      m_compositionTraits(GetTypeCompositionTraits(*m_type)), m_organisation(CFixedPoint(100)),
+      m_defaultOrganisation(m_type->GetStatistic(kStatDefaultOrganisation)),
+      m_defaultMorale(m_type->GetStatistic(kStatDefaultMorale))
 {
 }
 
@@ -134,7 +136,7 @@ CFixedPoint CSubUnit::GetMaxOrganisation(bool ignoreWar) const
 
 CFixedPoint CSubUnit::GetMaxOrganisationWith(CFixedPoint headquarters, bool ignoreWar) const
 {
-    CFixedPoint organisation = m_type->GetStatistic(kStatDefaultOrganisation);
+    CFixedPoint organisation = m_defaultOrganisation;
     const CCountry* owner = GetOwner();
     if (m_unit) {
         organisation += headquarters;
@@ -256,6 +258,8 @@ void CSubUnit::RebuildType()
 void CSubUnit::AfterDefinitionChange()
 {
     m_compositionTraits = GetTypeCompositionTraits(*m_type);
+    m_defaultOrganisation = m_type->GetStatistic(kStatDefaultOrganisation);
+    m_defaultMorale = m_type->GetStatistic(kStatDefaultMorale);
     if (m_unit)
         m_unit->ForgetComposition();
     CUnitTotals::MarkOwnerWalkDue(*this);
@@ -316,7 +320,7 @@ bool CSubUnit::IsStrategicallyRedeploying() const
 
 void CSubUnit::RegainOrganisation(CFixedPoint factor, CFixedPoint headquarters)
 {
-    m_organisation += m_type->GetStatistic(kStatDefaultMorale) * factor * Thousandths(200);
+    m_organisation += m_defaultMorale * factor * Thousandths(200);
     if (IsStrategicallyRedeploying())
         m_organisation -= MilitaryDefine(kMilitaryStratRedepOrgLoss);
     m_organisation = std::max(std::min(m_organisation, GetMaxOrganisationWith(headquarters, false)), CFixedPoint());

@@ -178,8 +178,9 @@ private:
     void ReadEntry(CTokenReader& reader, CTechnologyEntry& entry);
     void ApplyHistoricalModel();
     void RebuildType();
-    // What is kept of the definition elsewhere follows it: the traits, the
-    // unit's composition and the owner's figures of its units.
+    // What is kept of the definition elsewhere follows it: the traits and
+    // defaults kept here, the unit's composition and the owner's figures of
+    // its units.
     void AfterDefinitionChange();
     void ReportStrengthAboveType() const;
     CString GetEquipmentLine(const CTechnologyEntry& entry, bool levelName) const;
@@ -198,6 +199,10 @@ private:
     int m_typeIndex;
     CCompositionTraits m_compositionTraits;
     CFixedPoint m_organisation;
+    // The type's, kept beside the organisation for the hourly regain, which
+    // would otherwise wait on the type of every sub-unit.
+    CFixedPoint m_defaultOrganisation;
+    CFixedPoint m_defaultMorale;
     CProvince* m_home = nullptr;
     CString m_name;
     std::vector<CTechnologyEntry> m_entries;

@@ -185,6 +185,21 @@ BENCHMARK(BM_SampleWorldGameYear)->Unit(benchmark::kMillisecond);
 // to 22) CKovAI::PrepareTheatreAgents took 1.25, 1.33 and 1.27 % before,
 // 0.16, 0.16 and 0.18 % after; the week 4.1 to 4.7 s before, 4.2 to 5.5 s
 // after, within that load's noise.
+// A country then summed its units' sub-units, officers needed and active
+// brigades again only when a sub-unit had come, gone or changed its
+// definition or reserve flag, or its mobilisation had changed, and a
+// sub-unit kept its type's default organisation and morale for the hourly
+// regain. In perf samples of the week (two runs of each in turn at a load
+// average of 6 to 9): CCountry::UpdateUnitTotals 2.3 and 2.4 % before, 0.1 %
+// after (the walk itself 0.03 and 0.05 %), but the brigades it had
+// brought into the cache now wait in the regain:
+// CSubUnit::RegainOrganisation, CUnit::RegainOrganisation and
+// GetMaxOrganisationWith 3.2 and 4.0 % before, 5.1 and 5.3 % after, so the
+// four together 5.6 and 6.4 % before, 5.1 and 5.4 % after. Instructions of
+// the week's play as callgrind counts them: 7,660 million before, 7,624
+// million after (the unit totals 35 -> 0). The week, six runs of each in
+// turn at a load average of 6 to 8: 1.96 to 2.84 s before, 1.86 to 2.95 s
+// after: within the noise.
 void PlayGeneratedWorld(benchmark::State& state, int days)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));

@@ -142,10 +142,12 @@ BENCHMARK(BM_DailyUnitUpdate)->Unit(benchmark::kMillisecond);
 // before and after at a load average of 14 to 15 (its brigades are what it
 // waits on): these divisions were made in one go, so their list's nodes lie
 // in the walk's order; a played game's lie all over memory
-// (headlessgame_bench.cpp).
+// (headlessgame_bench.cpp). The hourly step now walks only when a
+// sub-unit has come, gone or changed its definition or reserve flag, or the
+// country's mobilisation has changed: this is the walk itself.
 void BM_UnitTotalsOfEveryCountry(benchmark::State& state)
 {
-    RunForEveryCountry(state, [](CCountry& country) { country.UpdateUnitTotals(); });
+    RunForEveryCountry(state, [](CCountry& country) { country.CountUnitTotals(); });
 }
 BENCHMARK(BM_UnitTotalsOfEveryCountry)->Unit(benchmark::kMicrosecond);
 

@@ -168,7 +168,7 @@ public:
     void RemoveUsedName(const CString& name);
     bool IsNameUsed(const CString& name) const { return m_usedNames.Find(name) != nullptr; }
     bool IsMobilized() const { return m_mobilize; }
-    void SetMobilized(bool on) { m_mobilize = on; }
+    void SetMobilized(bool on);
     const CList<int>& GetUniqueIds() const { return m_uniqueIds; }
     // Relation lists, in the order the relation-list update builds them.
     CList<CCountryTag>& GetAllies() { return m_allies; }
@@ -619,7 +619,8 @@ public:
     CFixedPoint GetMaxManpower() const { return m_maxManpower; }
     // Officers per officer needed, at most 2; 1 while none are needed.
     CFixedPoint GetOfficerRatio() const;
-    // What the unit totals count: sub-units and the officers they need.
+    // What the unit totals count until they are summed again: sub-units and
+    // the officers they need.
     void SetUnitTotals(CFixedPoint subunits, CFixedPoint officersNeeded);
     // From acting capital to acting capital; 0 when either has none.
     CFixedPoint GetDiplomaticDistance(const CCountryTag& tag) const;
@@ -696,10 +697,14 @@ public:
     CFixedPoint GetMonthlyManpower() const;
     // At least 1.
     void UpdateTotalLeadership();
-    // Sub-units, officers needed and active brigades of the units.
+    // Sub-units, officers needed and active brigades of the units, summed
+    // again only when what they count has changed since the last sum.
     void UpdateUnitTotals();
+    // The sum itself, whatever changed.
+    void CountUnitTotals();
     int GetActiveBrigades() const { return m_activeBrigades; }
     CFixedPoint GetSubUnitCount() const { return m_subunitCount; }
+    CFixedPoint GetOfficersNeeded() const { return m_officersNeeded; }
     // A new game's research of the years since the start date, paid from
     // the core provinces' leadership; run once as the game starts.
     void GrantStartingResearch();

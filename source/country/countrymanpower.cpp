@@ -69,9 +69,23 @@ void CCountry::UpdateTotalLeadership()
     m_totalLeadership = std::max(total, CFixedPoint(1));
 }
 
-// An army counts its sub-unit count once for each active sub-unit, so a
-// full division of n weighs n x n.
+// Reserves count as active brigades only while the country mobilises.
+void CCountry::SetMobilized(bool on)
+{
+    m_mobilize = on;
+    m_unitTotals.MarkOwnerWalkDue();
+}
+
 void CCountry::UpdateUnitTotals()
+{
+    if (m_unitTotals.IsOwnerWalkDue())
+        CountUnitTotals();
+}
+
+// An army counts its sub-unit count once for each active sub-unit, so a
+// full division of n weighs n x n. A sum made while the list is walked, whose
+// marked nodes are about to go, is not kept.
+void CCountry::CountUnitTotals()
 {
     int subunits = 0;
     CFixedPoint officers;
@@ -87,6 +101,8 @@ void CCountry::UpdateUnitTotals()
     });
     m_subunitCount = CFixedPoint(subunits);
     m_officersNeeded = officers;
+    if (!m_units.IsWalking())
+        m_unitTotals.MarkOwnerWalkDone();
 }
 
 // A peaceful country with a large army and little to fear wants more

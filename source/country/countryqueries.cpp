@@ -58,6 +58,7 @@ void CCountry::SetUnitTotals(CFixedPoint subunits, CFixedPoint officersNeeded)
 {
     m_subunitCount = subunits;
     m_officersNeeded = officersNeeded;
+    m_unitTotals.MarkOwnerWalkDue();
 }
 
 CFixedPoint CCountry::GetDiplomaticDistance(const CCountryTag& tag) const

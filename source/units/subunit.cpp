@@ -63,7 +63,9 @@ bool ReadNotNegative(CTokenReader& reader, CFixedPoint& value, const CString& su
 CSubUnit::CSubUnit()
     : m_checkOnly(IsCheckingSaveGame()), m_attackFactor(CFixedPoint(1)), m_defenceFactor(CFixedPoint(1)),
       m_type(std::make_unique<CSubUnitDefinition>()), m_strength(CFixedPoint(100)), m_typeIndex(m_type->GetIndex()),
-      m_compositionTraits(GetTypeCompositionTraits(*m_type)), m_organisation(CFixedPoint(100))
+      m_compositionTraits(GetTypeCompositionTraits(*m_type)), m_organisation(CFixedPoint(100)),
+      m_defaultOrganisation(m_type->GetStatistic(kStatDefaultOrganisation)),
+      m_defaultMorale(m_type->GetStatistic(kStatDefaultMorale))
 {
 }
 
@@ -107,6 +109,12 @@ const CSubUnit::CTechnologyEntry* CSubUnit::FindEntry(const CTechnology& technol
     return nullptr;
 }
 
+void CSubUnit::SetReserve(bool reserve)
+{
+    m_reserve = reserve;
+    CUnitTotals::MarkOwnerWalkDue(*this);
+}
+
 bool CSubUnit::IsReserveCut(const CCountry& owner, bool ignoreWar) const
 {
     return m_reserve && !owner.IsMobilized() && (!owner.IsAtWar() || ignoreWar);
@@ -128,7 +136,7 @@ CFixedPoint CSubUnit::GetMaxOrganisation(bool ignoreWar) const
 
 CFixedPoint CSubUnit::GetMaxOrganisationWith(CFixedPoint headquarters, bool ignoreWar) const
 {
-    CFixedPoint organisation = m_type->GetStatistic(kStatDefaultOrganisation);
+    CFixedPoint organisation = m_defaultOrganisation;
     const CCountry* owner = GetOwner();
     if (m_unit) {
         organisation += headquarters;
@@ -202,7 +210,7 @@ void CSubUnit::SetDefinition(const CSubUnitDefinition& type)
     m_entries.reserve(m_entries.size() + type.GetTechnologies().GetSize());
     for (const auto* node = type.GetTechnologies().GetHead(); node; node = node->next)
         m_entries.push_back({node->value, 0, CFixedPoint()});
-    StoreCompositionTraits();
+    AfterDefinitionChange();
 }
 
 void CSubUnit::ChangeType(const CSubUnitDefinition& type)
@@ -244,14 +252,17 @@ void CSubUnit::RebuildType()
     m_levelSum = 0;
     for (const CTechnologyEntry& entry : m_entries)
         m_levelSum += entry.level;
-    StoreCompositionTraits();
+    AfterDefinitionChange();
 }
 
-void CSubUnit::StoreCompositionTraits()
+void CSubUnit::AfterDefinitionChange()
 {
     m_compositionTraits = GetTypeCompositionTraits(*m_type);
+    m_defaultOrganisation = m_type->GetStatistic(kStatDefaultOrganisation);
+    m_defaultMorale = m_type->GetStatistic(kStatDefaultMorale);
     if (m_unit)
         m_unit->ForgetComposition();
+    CUnitTotals::MarkOwnerWalkDue(*this);
 }
 
 void CSubUnit::LimitToType()
@@ -309,7 +320,7 @@ bool CSubUnit::IsStrategicallyRedeploying() const
 
 void CSubUnit::RegainOrganisation(CFixedPoint factor, CFixedPoint headquarters)
 {
-    m_organisation += m_type->GetStatistic(kStatDefaultMorale) * factor * Thousandths(200);
+    m_organisation += m_defaultMorale * factor * Thousandths(200);
     if (IsStrategicallyRedeploying())
         m_organisation -= MilitaryDefine(kMilitaryStratRedepOrgLoss);
     m_organisation = std::max(std::min(m_organisation, GetMaxOrganisationWith(headquarters, false)), CFixedPoint());

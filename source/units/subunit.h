@@ -94,7 +94,7 @@ public:
     const CCountryTag& GetBuilderTag() const { return m_builder.IsNull() ? m_owner : m_builder; }
     void SetBuilderTag(const CCountryTag& builder) { m_builder = builder; }
     bool IsReserve() const { return m_reserve; }
-    void SetReserve(bool reserve) { m_reserve = reserve; }
+    void SetReserve(bool reserve);
     const CSubUnitDefinition& GetDefinition() const { return *m_type; }
     // The type's index, kept beside the strength so that totals over many
     // sub-units need not reach the type itself.
@@ -178,7 +178,10 @@ private:
     void ReadEntry(CTokenReader& reader, CTechnologyEntry& entry);
     void ApplyHistoricalModel();
     void RebuildType();
-    void StoreCompositionTraits();
+    // What is kept of the definition elsewhere follows it: the traits and
+    // defaults kept here, the unit's composition and the owner's figures of
+    // its units.
+    void AfterDefinitionChange();
     void ReportStrengthAboveType() const;
     CString GetEquipmentLine(const CTechnologyEntry& entry, bool levelName) const;
     CCountry* GetTextCountry() const;
@@ -196,6 +199,10 @@ private:
     int m_typeIndex;
     CCompositionTraits m_compositionTraits;
     CFixedPoint m_organisation;
+    // The type's, kept beside the organisation for the hourly regain, which
+    // would otherwise wait on the type of every sub-unit.
+    CFixedPoint m_defaultOrganisation;
+    CFixedPoint m_defaultMorale;
     CProvince* m_home = nullptr;
     CString m_name;
     std::vector<CTechnologyEntry> m_entries;

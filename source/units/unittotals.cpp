@@ -56,6 +56,7 @@ void CUnitTotals::Release(CSubUnit& subUnit)
     if (!subUnit.m_countedIn)
         return;
     subUnit.m_countedIn->AddShare(subUnit, false);
+    subUnit.m_countedIn->m_ownerWalkDue = true;
     subUnit.m_countedIn = nullptr;
 }
 
@@ -85,9 +86,16 @@ void CUnitTotals::Deposit(const CSubUnit& subUnit)
         subUnit.m_countedIn->AddShare(subUnit, true);
 }
 
+void CUnitTotals::MarkOwnerWalkDue(const CSubUnit& subUnit)
+{
+    if (subUnit.m_countedIn)
+        subUnit.m_countedIn->m_ownerWalkDue = true;
+}
+
 void CUnitTotals::EnterSubUnit(CSubUnit& subUnit, bool whole)
 {
     Release(subUnit);
+    m_ownerWalkDue = true;
     subUnit.m_countedIn = this;
     subUnit.m_countedWhole = whole;
     AddShare(subUnit, true);

@@ -41,6 +41,15 @@ public:
     static void Withdraw(const CSubUnit& subUnit);
     static void Deposit(const CSubUnit& subUnit);
 
+    // What the owner sums by walking its units (CCountry::UpdateUnitTotals)
+    // comes from their sub-units alone: it is due again once a sub-unit has
+    // entered or left these totals, a counted one's definition or reserve
+    // flag has changed, or the owner's mobilisation has.
+    bool IsOwnerWalkDue() const { return m_ownerWalkDue; }
+    void MarkOwnerWalkDue() { m_ownerWalkDue = true; }
+    void MarkOwnerWalkDone() { m_ownerWalkDue = false; }
+    static void MarkOwnerWalkDue(const CSubUnit& subUnit);
+
 private:
     void EnterSubUnit(CSubUnit& subUnit, bool whole);
     void AddShare(const CSubUnit& subUnit, bool add);
@@ -48,4 +57,5 @@ private:
 
     std::vector<CFixedPoint> m_amounts;
     int m_divisions = 0;
+    bool m_ownerWalkDue = true;
 };

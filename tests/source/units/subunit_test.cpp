@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -193,6 +195,40 @@ TEST_F(SubUnitTest, AHistoricalModelGivesItsLevelsTheCountrysFixedOnesAndFullStr
     EXPECT_EQ(read.GetOrganisation(), CFixedPoint(31));
     EXPECT_EQ(read.GetHighestStrength(), CFixedPoint());
     EXPECT_EQ(WriteNamedBlock("r", read).find("historical_model"), std::string::npos);
+}
+
+// The hourly regain reads the type's organisation and morale as the
+// sub-unit keeps them beside its own, through every change of its type.
+TEST_F(SubUnitTest, TheRegainReadsTheTypeAsItStandsAfterEveryChange)
+{
+    CRegiment regiment;
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"a new sub-unit", [] {}},
+        {"a type is set", [&] { regiment.SetDefinition(Type("infantry_brigade")); }},
+        {"a technology rises",
+         [&] {
+             for (CSubUnit::CTechnologyEntry& entry : regiment.GetTechnologyEntries())
+                 entry.level = entry.technology == &Technology("boots") ? 2 : 0;
+             regiment.RebuildDefinition();
+         }},
+        {"the type changes", [&] { regiment.ChangeType(Type("armor_brigade")); }},
+        {"the type changes back", [&] { regiment.ChangeType(Type("infantry_brigade")); }},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        const CSubUnitDefinition& type = regiment.GetDefinition();
+        const CFixedPoint most = type.GetStatistic(kStatDefaultOrganisation);
+        EXPECT_EQ(regiment.GetMaxOrganisation(false), most) << change.name;
+        regiment.SetOrganisation(CFixedPoint());
+        regiment.RegainOrganisation(CFixedPoint(1), CFixedPoint());
+        EXPECT_EQ(regiment.GetOrganisation(), std::min(type.GetStatistic(kStatDefaultMorale) * Raw(200), most))
+            << change.name;
+    }
+    EXPECT_EQ(regiment.GetMaxOrganisation(false), CFixedPoint(32));
 }
 
 TEST_F(SubUnitTest, AReserveIsCutInPeaceOrWhenWarIsIgnored)

@@ -27,9 +27,9 @@ protected:
     void SetUp() override
     {
         CProvinceWorldTest::SetUp();
-        WriteGameFile("units/types.txt", "infantry_brigade = { type = land max_strength = 3 }\n"
-                                         "militia_brigade = { type = land max_strength = 3 }\n"
-                                         "destroyer = { type = naval max_strength = 100 }\n");
+        WriteGameFile("units/types.txt", "infantry_brigade = { type = land max_strength = 3 officers = 10 }\n"
+                                         "militia_brigade = { type = land max_strength = 3 officers = 4 }\n"
+                                         "destroyer = { type = naval max_strength = 100 officers = 25 }\n");
         GetSubUnitDataBase().Reset();
         LoadSubUnitDatabase();
     }
@@ -57,16 +57,26 @@ protected:
         return *unit;
     }
 
-    // Every country's totals against a walk over its units.
+    // Every country's totals against a walk over its units, and the figures
+    // its hourly step keeps (sub-units, officers needed, active brigades)
+    // against those of a walk made whatever changed.
     static void ExpectTotalsOfAWalk(const std::string& change)
     {
         for (int index = 1; index < GetCountryDataBase().GetCount(); ++index) {
-            const CCountry& country = *GetCountryDataBase().GetCountry(index);
+            CCountry& country = *GetCountryDataBase().GetCountry(index);
             const CUnitList walk(country.GetUnits());
             const std::string where = change + " in country " + std::to_string(index);
             EXPECT_EQ(country.GetUnitTotals().GetDivisions(), walk.CountDivisions()) << where;
             for (const char* name : kTypeNames)
                 EXPECT_EQ(country.GetSubUnitTotal(Type(name)), walk.GetTotalOfType(Type(name))) << where << ", " << name;
+            country.UpdateUnitTotals();
+            const CFixedPoint subUnits = country.GetSubUnitCount();
+            const CFixedPoint officers = country.GetOfficersNeeded();
+            const int active = country.GetActiveBrigades();
+            country.CountUnitTotals();
+            EXPECT_EQ(subUnits, country.GetSubUnitCount()) << where;
+            EXPECT_EQ(officers, country.GetOfficersNeeded()) << where;
+            EXPECT_EQ(active, country.GetActiveBrigades()) << where;
         }
     }
 
@@ -115,6 +125,18 @@ TEST_F(UnitTotalsTest, TotalsStayThoseOfAWalkThroughEveryKindOfChange)
              militia->ChangeType(Type("militia_brigade"));
          },
          1, 1},
+        {"a sub-unit goes into reserve", [&] { first->GetSubUnitList().GetHeadData()->SetReserve(true); }, 1, 1},
+        {"the country mobilises", [&] { Country(kGer).SetMobilized(true); }, 1, 1},
+        {"a sub-unit's definition is set in place",
+         [&] {
+             CSubUnitDefinition fewerOfficers = Type("infantry_brigade");
+             fewerOfficers.SetStatistic(kStatOfficers, CFixedPoint(7));
+             first->GetSubUnitList().GetHeadData()->SetDefinition(fewerOfficers);
+         },
+         1, 1},
+        {"a sub-unit's definition is rebuilt", [&] { first->GetSubUnitList().GetHeadData()->RebuildDefinition(); }, 1,
+         1},
+        {"the figures are set by hand", [&] { Country(kGer).SetUnitTotals(CFixedPoint(99), CFixedPoint(99)); }, 1, 1},
         {"a fleet is created", [&] { fleet = &Create<CNavy>(kGer, {"destroyer", "destroyer"}); }, 1, 1},
         {"a damaged ship still counts whole",
          [&] { fleet->GetSubUnitList().GetHeadData()->SetStrength(CFixedPoint(10)); }, 1, 1},
@@ -143,6 +165,16 @@ TEST_F(UnitTotalsTest, TotalsStayThoseOfAWalkThroughEveryKindOfChange)
          [&] {
              Country(kFra).RemoveUnit(first);
              delete first;
+         },
+         0, 0},
+        {"a fleet leaves while the list is walked",
+         [&] {
+             CList<CUnit*>& units = Country(kGer).GetUnits();
+             units.BeginWalk();
+             Country(kGer).RemoveUnit(fleet);
+             Country(kGer).UpdateUnitTotals();
+             units.RemoveMarked();
+             delete fleet;
          },
          0, 0},
         {"units are read from a save",

@@ -1,6 +1,7 @@
 #include "source/config/defineindex.h"
 #include "source/game/gamestate.h"
 
+#include "morvanelib/core/prefetch.h"
 #include "source/combat/combat.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
@@ -12,6 +13,8 @@
 #include "source/map/province.h"
 #include "source/map/provincetemplate.h"
 #include "source/units/unit.h"
+
+#include <vector>
 
 namespace
 {
@@ -72,12 +75,22 @@ int ListeningBonus(CFixedPoint decryption, CFixedPoint encryption)
     return edge <= CFixedPoint(1) ? 1 : edge.GetTruncated();
 }
 
+// A land neighbour that the full pass visits, as every province of the map
+// but the null one, and whose control it adds.
+bool IsSameController(const CProvince& neighbour, const CCountryTag& controller)
+{
+    return neighbour.GetId() > 0 && neighbour.GetController().GetIndex() == controller.GetIndex();
+}
+
 // Each source of knowledge is its own step so that the hourly refresh can
 // run the same ones without the daily reset and the listening stations.
 class CIntelPass
 {
 public:
-    CIntelPass(CCurrentGameState& state, bool refresh) : m_state(state), m_refresh(refresh), m_map(*GetMap()) {}
+    CIntelPass(CCurrentGameState& state, bool refresh)
+        : m_state(state), m_refresh(refresh), m_map(*GetMap()), m_playerSide(state.GetNumCountries(), kUnknown)
+    {
+    }
 
     void RunLocalSteps(CProvince& province)
     {
@@ -92,10 +105,37 @@ public:
         AddUnits(province, *place);
     }
 
+    // The listeners and their stations stand still through a pass: found
+    // once, not for every province.
+    void FindListeningStations();
     void AddListeningStations(CProvince& province);
 
 private:
-    bool IsPlayerSide(const CCountryTag& tag) const { return m_state.AreFriendly(tag, m_state.GetPlayerCountry()); }
+    struct CStation
+    {
+        int id;
+        // The station's radar level times the radar range.
+        CFixedPoint reach;
+    };
+
+    struct CListener
+    {
+        CCountryTag tag;
+        CFixedPoint decryption;
+        std::vector<CStation> stations;
+    };
+
+    // Asked for every raise: kept per country for the pass, as neither
+    // alliances nor the player change during it.
+    bool IsPlayerSide(const CCountryTag& tag)
+    {
+        const int index = tag.GetIndex();
+        if (index < 0 || index >= static_cast<int>(m_playerSide.size()))
+            return m_state.AreFriendly(tag, m_state.GetPlayerCountry());
+        if (m_playerSide[index] == kUnknown)
+            m_playerSide[index] = m_state.AreFriendly(tag, m_state.GetPlayerCountry()) ? kYes : kNo;
+        return m_playerSide[index] == kYes;
+    }
 
     void Raise(CProvince& province, const CCountryTag& tag, int level)
     {
@@ -121,12 +161,32 @@ private:
         const CCountryTag& controller = province.GetController();
         const CCountry* country = CountryOf(controller);
         ForEachLandNeighbour(province, [&](CProvince& neighbour) {
+            if (!m_refresh && IsSameController(neighbour, controller)) {
+                ShowBorderOfOwnLand(neighbour, controller, country);
+                return;
+            }
             Raise(neighbour, controller, kBorderIntel);
             if (!country)
                 return;
             for (const auto* node = country->GetFriendlyCountries().GetHead(); node; node = node->next)
                 Raise(neighbour, node->value, kBorderIntel);
         });
+    }
+
+    // The full pass gives the controller of a province and its friends the
+    // highest level there: the border of a neighbour of the same controller
+    // raises none of their levels, and shows the player only what a friend
+    // on the player's side sees.
+    void ShowBorderOfOwnLand(CProvince& neighbour, const CCountryTag& controller, const CCountry* country)
+    {
+        if (!country || IsPlayerSide(controller))
+            return;
+        for (const auto* node = country->GetFriendlyCountries().GetHead(); node; node = node->next) {
+            if (IsPlayerSide(node->value)) {
+                neighbour.GetTemplate()->RaiseDisplayLevel(kBorderIntel);
+                return;
+            }
+        }
     }
 
     void AddUnits(CProvince& province, CProvinceTemplate& place)
@@ -167,39 +227,143 @@ private:
         });
     }
 
+    static constexpr signed char kUnknown = -1;
+    static constexpr signed char kNo = 0;
+    static constexpr signed char kYes = 1;
+
     CCurrentGameState& m_state;
     const bool m_refresh;
     const CMap& m_map;
+    std::vector<signed char> m_playerSide;
+    std::vector<CListener> m_listeners;
 };
+
+void CIntelPass::FindListeningStations()
+{
+    const CFixedPoint radarRange = GetDefines()->GetMilitary(kMilitaryRadarRange);
+    for (int index = 0; index < m_state.GetNumCountries(); ++index) {
+        const CCountry* listener = m_state.GetCountryByIndex(index);
+        if (!listener || !listener->GetTechnologyStatus().HasListeningStation())
+            continue;
+        CListener found{listener->GetCountryTag(), TechnologyValue(listener, kTechDecryption), {}};
+        for (const auto* node = listener->GetRadarProvinces().GetHead(); node; node = node->next) {
+            const CProvince* station = m_map.GetProvince(node->value);
+            if (station && station->GetRadarLevel() > CFixedPoint())
+                found.stations.push_back({node->value, station->GetRadarLevel() * radarRange});
+        }
+        if (!found.stations.empty())
+            m_listeners.push_back(std::move(found));
+    }
+}
 
 // A station hears a province inside half its reach well, inside the reach
 // over 1.6 a little; the reach grows with the province's radio traffic.
 void CIntelPass::AddListeningStations(CProvince& province)
 {
+    if (m_listeners.empty())
+        return;
     const CFixedPoint encryption = Encryption(province.GetController());
-    const CFixedPoint radarRange = GetDefines()->GetMilitary(kMilitaryRadarRange);
     const CFixedPoint inner(2);
     const CFixedPoint outer = CFixedPoint::FromRawSaturated(1600);
     const CFixedPoint hundredth = CFixedPoint::FromRawSaturated(10);
     const CFixedPoint radio = province.GetRadioStrength();
-    for (int index = 0; index < m_state.GetNumCountries(); ++index) {
-        const CCountry* listener = m_state.GetCountryByIndex(index);
-        if (!listener || !listener->GetTechnologyStatus().HasListeningStation())
-            continue;
-        const CCountryTag& tag = listener->GetCountryTag();
-        const int bonus = ListeningBonus(TechnologyValue(listener, kTechDecryption), encryption);
-        for (const auto* node = listener->GetRadarProvinces().GetHead(); node; node = node->next) {
-            const CProvince* station = m_map.GetProvince(node->value);
-            if (!station || station->GetRadarLevel() <= CFixedPoint())
-                continue;
-            const CFixedPoint distance(m_map.GetDistance(node->value, province.GetId()).GetTruncated());
+    for (const CListener& listener : m_listeners) {
+        const int bonus = ListeningBonus(listener.decryption, encryption);
+        for (const CStation& station : listener.stations) {
+            const CFixedPoint distance(m_map.GetDistance(station.id, province.GetId()).GetTruncated());
             const CFixedPoint heard = distance / CFixedPoint(4) * hundredth;
-            const CFixedPoint reach = station->GetRadarLevel() * radarRange * radio;
+            const CFixedPoint reach = station.reach * radio;
             if (heard < reach / inner)
-                Raise(province, tag, kDecryptionBaseIntel + bonus);
+                Raise(province, listener.tag, kDecryptionBaseIntel + bonus);
             else if (heard < reach / outer)
-                Raise(province, tag, kDecryptionBaseIntel + bonus - 1);
+                Raise(province, listener.tag, kDecryptionBaseIntel + bonus - 1);
         }
+    }
+}
+
+// The neighbours the game holds of the province of the id, if any.
+template <typename TVisit>
+void ForEachHeldNeighbour(const CGameState& state, int id, TVisit visit)
+{
+    const CProvince* province = state.GetProvince(id);
+    if (!province || !province->GetTemplate())
+        return;
+    for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies()) {
+        if (const CProvince* neighbour = state.GetProvince(adjacency.province))
+            visit(*neighbour);
+    }
+}
+
+// The neighbours of another controller, whose levels the local steps raise,
+// with the controller of the province of the id.
+template <typename TVisit>
+void ForEachForeignNeighbour(const CGameState& state, int id, TVisit visit)
+{
+    const CProvince* province = state.GetProvince(id);
+    if (!province)
+        return;
+    const CCountryTag& controller = province->GetController();
+    ForEachHeldNeighbour(state, id, [&](const CProvince& neighbour) {
+        if (!IsSameController(neighbour, controller))
+            visit(neighbour, controller);
+    });
+}
+
+// The intel passes go over every province in id order, each one's lines
+// asked for a few provinces ahead and what they point to nearer, once in: in
+// a world larger than the caches a pass would wait on memory at every
+// province. A level's line is asked for, not the whole levels: so many asks
+// at once would stall as the reads do. Nothing is read ahead that changes a
+// result.
+constexpr int kLinesAhead = 8;
+constexpr int kReferencesAhead = 6;
+constexpr int kAdjacenciesAhead = 4;
+constexpr int kNeighboursAhead = 3;
+constexpr int kNeighbourLinesAhead = 2;
+constexpr int kNeighbourLevelsAhead = 1;
+
+// The reset reads the levels it set last.
+void PrefetchForReset(const CGameState& state, int id)
+{
+    if (const CProvince* ahead = state.GetProvince(id + kLinesAhead))
+        ahead->PrefetchIntelLines();
+    if (const CProvince* nearer = state.GetProvince(id + kReferencesAhead)) {
+        Prefetch(nearer->GetTemplate());
+        nearer->PrefetchRaisedIntelLevels();
+    }
+}
+
+// The local steps read the controller's level of the province, its units'
+// owners, and the controller's level in each neighbour of another
+// controller, once the adjacencies and the neighbours' lines have come.
+void PrefetchForLocalSteps(const CGameState& state, int id)
+{
+    if (const CProvince* ahead = state.GetProvince(id + kLinesAhead))
+        ahead->PrefetchIntelLines();
+    if (const CProvince* nearer = state.GetProvince(id + kReferencesAhead)) {
+        Prefetch(nearer->GetTemplate());
+        nearer->PrefetchIntelLevel(nearer->GetController());
+        for (const auto* node = nearer->GetUnits().GetHead(); node; node = node->next)
+            Prefetch(&node->value->GetOwner());
+    }
+    if (const CProvince* nearer = state.GetProvince(id + kAdjacenciesAhead); nearer && nearer->GetTemplate())
+        Prefetch(nearer->GetTemplate()->GetAdjacencies().data());
+    ForEachHeldNeighbour(state, id + kNeighboursAhead, [](const CProvince& neighbour) { Prefetch(&neighbour); });
+    ForEachForeignNeighbour(state, id + kNeighbourLinesAhead, [](const CProvince& neighbour, const CCountryTag&) {
+        neighbour.PrefetchIntelLines();
+    });
+    ForEachForeignNeighbour(state, id + kNeighbourLevelsAhead, [](const CProvince& neighbour, const CCountryTag& controller) {
+        neighbour.PrefetchIntelLevel(controller);
+    });
+}
+
+template <bool kLocalSteps, typename TVisit>
+void ForEachProvinceForIntel(const CGameState& state, TVisit visit)
+{
+    for (int id = 1; id < state.GetNumProvinces(); ++id) {
+        kLocalSteps ? PrefetchForLocalSteps(state, id) : PrefetchForReset(state, id);
+        if (CProvince* province = state.GetProvince(id))
+            visit(*province);
     }
 }
 
@@ -221,24 +385,21 @@ bool CGameState::AreFriendly(const CCountryTag& first, const CCountryTag& second
 
 void CCurrentGameState::RecomputeIntel()
 {
-    const int count = GetNumProvinces();
-    for (int id = 1; id < count; ++id) {
-        if (CProvince* province = GetProvince(id)) {
-            province->ResetIntelLevels();
-            if (CProvinceTemplate* place = province->GetTemplate())
-                place->SetDisplayLevel(m_fogOfWar ? 0 : kMaxIntelLevel);
-        }
-    }
+    ForEachProvinceForIntel<false>(*this, [this](CProvince& province) {
+        province.ResetIntelLevels();
+        if (CProvinceTemplate* place = province.GetTemplate())
+            place->SetDisplayLevel(m_fogOfWar ? 0 : kMaxIntelLevel);
+    });
     if (!m_fogOfWar || !GetMap())
         return;
     CIntelPass pass(*this, false);
-    for (int id = 1; id < count; ++id) {
-        CProvince* province = GetProvince(id);
-        if (!province || !province->GetTemplate())
-            continue;
-        pass.RunLocalSteps(*province);
-        pass.AddListeningStations(*province);
-    }
+    pass.FindListeningStations();
+    ForEachProvinceForIntel<true>(*this, [&pass](CProvince& province) {
+        if (!province.GetTemplate())
+            return;
+        pass.RunLocalSteps(province);
+        pass.AddListeningStations(province);
+    });
 }
 
 void CCurrentGameState::ApplySavedIntel()

@@ -1,5 +1,6 @@
 #include "source/map/province.h"
 
+#include "morvanelib/core/prefetch.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
@@ -616,6 +617,26 @@ void CProvince::RaiseIntelLevel(const CCountryTag& country, int level)
 {
     if (std::min(level, kMaxIntelLevel) > GetIntelLevel(country))
         SetIntelLevel(country, level);
+}
+
+void CProvince::PrefetchIntelLines() const
+{
+    Prefetch(this);
+    Prefetch(&m_units);
+    PrefetchRange(&m_intelLevels, &m_intelResetLevel + 1);
+}
+
+void CProvince::PrefetchIntelLevel(const CCountryTag& country) const
+{
+    const int index = country.GetIndex();
+    if (index >= 0 && index < m_intelLevels.GetSize())
+        Prefetch(&m_intelLevels.GetAt(index));
+}
+
+void CProvince::PrefetchRaisedIntelLevels() const
+{
+    if (!m_raisedIntelLevels.empty())
+        Prefetch(m_raisedIntelLevels.data());
 }
 
 // Each day resets the levels of every province for every country, though

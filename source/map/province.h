@@ -91,6 +91,12 @@ public:
     // The daily step reads lines all over the province, and its buildings.
     void PrefetchDailyLines() const;
     void PrefetchDailyReferences() const;
+    // The intel passes read the first line, the units' list and the levels'
+    // lines of the province and of its neighbours, then a country's level,
+    // or those the last reset has to set again.
+    void PrefetchIntelLines() const;
+    void PrefetchIntelLevel(const CCountryTag& country) const;
+    void PrefetchRaisedIntelLevels() const;
 
     // Day and night: the map's x is the longitude, whose local hour runs
     // from 0 on the west edge; days lengthen towards the poles in their

@@ -172,6 +172,35 @@ TEST_F(GameStateIntelTest, ListeningStationsHearWithinTheirRadarReach)
     EXPECT_EQ(Level(kSandreach, kFra), 1);
 }
 
+TEST_F(GameStateIntelTest, EachListenerHearsWithItsOwnCodeBreakingFromItsStationsOnTheAir)
+{
+    CTechStatistics listening;
+    ReadFromText(listening, "listening_station = yes");
+    struct Listener
+    {
+        int country;
+        int station;
+        const char* decryption;
+    };
+    for (const Listener& listener : {Listener{kFra, kWestmark, "0.05"}, Listener{kIta, kNorthcape, "0.35"}}) {
+        Country(listener.country).GetTechnologyStatus().AddScaled(listening, CFixedPoint(1));
+        SetHolders(listener.station, listener.country, listener.country);
+        Province(listener.station).SetBuildingLevel(Building("radar_station"), CFixedPoint(1), true);
+        SetTechnology(listener.country, kTechDecryption, listener.decryption);
+    }
+    SetTechnology(kGer, kTechEncryption, "0.10");
+    SetMilitaryDefines({{kMilitaryRadarRange, "100"}});
+    State().RecomputeIntel();
+    EXPECT_EQ(Level(kSandreach, kFra), 1);
+    EXPECT_EQ(Level(kSandreach, kIta), 4);
+
+    // A station knocked off the air hears nothing; the other listener still does.
+    Province(kNorthcape).SetBuildingLevel(Building("radar_station"), CFixedPoint(), true);
+    State().RecomputeIntel();
+    EXPECT_EQ(Level(kSandreach, kIta), 0);
+    EXPECT_EQ(Level(kSandreach, kFra), 1);
+}
+
 TEST_F(GameStateIntelTest, AQueuedFullPassReplacesTheProvinceRefreshes)
 {
     Station(std::make_unique<CArmy>(), kRiverbend);

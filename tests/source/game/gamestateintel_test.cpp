@@ -3,10 +3,12 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "source/combat/combatkinds.h"
 #include "source/config/defineindex.h"
+#include "source/diplomacy/relationkinds.h"
 #include "source/economy/technologystatus.h"
 #include "source/game/gamestate.h"
 #include "source/map/provincetemplate.h"
@@ -96,6 +98,36 @@ TEST_F(GameStateIntelTest, ControlSeesAllAndTheLandBeyondTheBorderALittle)
     EXPECT_EQ(Display(kRiverbend), 9);
     EXPECT_EQ(Display(kMidfield), 3);
     EXPECT_EQ(Display(kNorthcape), 0);
+}
+
+// The player (FRA) is allied with ITA, and ITA with GER, but the player not
+// with GER: GER's land shows the player what ITA, GER's friend, sees across
+// GER's own borders, and no more.
+TEST_F(GameStateIntelTest, TheBordersOfAnAllysFriendShowThePlayerWhatTheAllySees)
+{
+    SetHolders(kIsle, kFra, kFra);
+    SetHolders(kStonepeak, kIta, kIta);
+    CAlliance germanItalian;
+    CAlliance italianFrench;
+    for (const auto& [first, second, alliance] :
+         {std::tuple{kGer, kIta, &germanItalian}, std::tuple{kIta, kFra, &italianFrench}}) {
+        Country(first).GetRelation(Tag(second))->SetSlot(kSlotAlliance, alliance);
+        Country(second).GetRelation(Tag(first))->SetSlot(kSlotAlliance, alliance);
+    }
+    for (int country : {kGer, kFra, kIta})
+        Country(country).UpdateRelationLists();
+    ASSERT_TRUE(Country(kGer).GetFriendlyCountries().Contains(Tag(kIta)));
+    State().SetPlayerCountry(Tag(kFra));
+    State().RecomputeIntel();
+    for (int id : {kRiverbend, kMidfield, kWestmark})
+        EXPECT_EQ(Display(id), 3) << id;
+    EXPECT_EQ(Level(kRiverbend, kIta), 9);
+    EXPECT_EQ(Level(kRiverbend, kFra), 0);
+    for (const auto& [first, second, alliance] :
+         {std::tuple{kGer, kIta, &germanItalian}, std::tuple{kIta, kFra, &italianFrench}}) {
+        Country(first).GetRelation(Tag(second))->SetSlot(kSlotAlliance, nullptr);
+        Country(second).GetRelation(Tag(first))->SetSlot(kSlotAlliance, nullptr);
+    }
 }
 
 TEST_F(GameStateIntelTest, ForeignUnitsSeeTheirProvinceAndReadTheNeighboursByCodeBreaking)

@@ -285,13 +285,8 @@ void CIntelPass::AddListeningStations(CProvince& province)
 template <typename TVisit>
 void ForEachHeldNeighbour(const CGameState& state, int id, TVisit visit)
 {
-    const CProvince* province = state.GetProvince(id);
-    if (!province || !province->GetTemplate())
-        return;
-    for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies()) {
-        if (const CProvince* neighbour = state.GetProvince(adjacency.province))
-            visit(*neighbour);
-    }
+    if (const CProvince* province = state.GetProvince(id))
+        ForEachNeighbour(*province, false, visit);
 }
 
 // The neighbours of another controller, whose levels the local steps raise,

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 // A hidden OpenGL window of its own for each test, on the display that
-// xvfb-run gives the program.
+// tests/xvfb.sh gives the program.
 class DisplayTest : public ::testing::Test
 {
 protected:

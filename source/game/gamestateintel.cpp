@@ -8,6 +8,7 @@
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/economy/faction.h"
 #include "source/economy/technologystatus.h"
+#include "source/game/provincepass.h"
 #include "source/map/map.h"
 #include "source/map/neighbours.h"
 #include "source/map/province.h"
@@ -304,12 +305,8 @@ void ForEachForeignNeighbour(const CGameState& state, int id, TVisit visit)
     });
 }
 
-// The intel passes go over every province in id order, each one's lines
-// asked for a few provinces ahead and what they point to nearer, once in: in
-// a world larger than the caches a pass would wait on memory at every
-// province. A level's line is asked for, not the whole levels: so many asks
-// at once would stall as the reads do. Nothing is read ahead that changes a
-// result.
+// The intel passes' read-ahead distances. A level's line is asked for, not
+// the whole levels: so many asks at once would stall as the reads do.
 constexpr int kLinesAhead = 8;
 constexpr int kReferencesAhead = 6;
 constexpr int kAdjacenciesAhead = 4;
@@ -352,16 +349,6 @@ void PrefetchForLocalSteps(const CGameState& state, int id)
     });
 }
 
-template <bool kLocalSteps, typename TVisit>
-void ForEachProvinceForIntel(const CGameState& state, TVisit visit)
-{
-    for (int id = 1; id < state.GetNumProvinces(); ++id) {
-        kLocalSteps ? PrefetchForLocalSteps(state, id) : PrefetchForReset(state, id);
-        if (CProvince* province = state.GetProvince(id))
-            visit(*province);
-    }
-}
-
 } // namespace
 
 bool CGameState::AreFriendly(const CCountryTag& first, const CCountryTag& second) const
@@ -380,7 +367,7 @@ bool CGameState::AreFriendly(const CCountryTag& first, const CCountryTag& second
 
 void CCurrentGameState::RecomputeIntel()
 {
-    ForEachProvinceForIntel<false>(*this, [this](CProvince& province) {
+    ForEachProvinceReadingAhead(*this, 1, PrefetchForReset, [this](CProvince& province) {
         province.ResetIntelLevels();
         if (CProvinceTemplate* place = province.GetTemplate())
             place->SetDisplayLevel(m_fogOfWar ? 0 : kMaxIntelLevel);
@@ -389,7 +376,7 @@ void CCurrentGameState::RecomputeIntel()
         return;
     CIntelPass pass(*this, false);
     pass.FindListeningStations();
-    ForEachProvinceForIntel<true>(*this, [&pass](CProvince& province) {
+    ForEachProvinceReadingAhead(*this, 1, PrefetchForLocalSteps, [&pass](CProvince& province) {
         if (!province.GetTemplate())
             return;
         pass.RunLocalSteps(province);

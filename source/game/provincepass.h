@@ -33,25 +33,39 @@ inline void PrefetchNeighbours(const CGameState& state, int id)
     }
 }
 
-// A pass over the provinces from the id on, in id order. In a world larger
-// than the caches each province's lines are asked for some provinces before
-// its visit, and what they point to nearer, once they have come in: the pass
-// waits on memory for few provinces. Nothing is read ahead that changes a
-// result.
-template <EProvinceReads kReads = EProvinceReads::kHourly, typename TVisit>
-void ForEachProvinceFrom(const CGameState& state, int firstId, TVisit visit)
+// A pass over the provinces from the id on, in id order, each visit after
+// readAhead(state, id). In a world larger than the caches a pass would wait
+// on memory at every province: the read-ahead asks for the lines of
+// provinces some ids on, and what they point to nearer, once they have come
+// in. Nothing is read ahead that changes a result.
+template <typename TReadAhead, typename TVisit>
+void ForEachProvinceReadingAhead(const CGameState& state, int firstId, TReadAhead readAhead, TVisit visit)
+{
+    for (int id = firstId; id < state.GetNumProvinces(); ++id) {
+        readAhead(state, id);
+        if (CProvince* province = state.GetProvince(id))
+            visit(*province);
+    }
+}
+
+template <EProvinceReads kReads>
+void PrefetchForProvinceStep(const CGameState& state, int id)
 {
     constexpr int kLinesAhead = 32;
     constexpr int kReferencesAhead = 10;
     constexpr bool kDaily = kReads == EProvinceReads::kDaily;
-    for (int id = firstId; id < state.GetNumProvinces(); ++id) {
-        if (const CProvince* ahead = state.GetProvince(id + kLinesAhead))
-            kDaily ? ahead->PrefetchDailyLines() : ahead->PrefetchHourlyLines();
-        if (const CProvince* nearer = state.GetProvince(id + kReferencesAhead))
-            kDaily ? nearer->PrefetchDailyReferences() : nearer->PrefetchHourlyReferences();
-        if (kDaily)
-            PrefetchNeighbours(state, id);
-        if (CProvince* province = state.GetProvince(id))
-            visit(*province);
-    }
+    if (const CProvince* ahead = state.GetProvince(id + kLinesAhead))
+        kDaily ? ahead->PrefetchDailyLines() : ahead->PrefetchHourlyLines();
+    if (const CProvince* nearer = state.GetProvince(id + kReferencesAhead))
+        kDaily ? nearer->PrefetchDailyReferences() : nearer->PrefetchHourlyReferences();
+    if (kDaily)
+        PrefetchNeighbours(state, id);
+}
+
+// A pass of the provinces' own steps, reading ahead what those steps read.
+template <EProvinceReads kReads = EProvinceReads::kHourly, typename TVisit>
+void ForEachProvinceFrom(const CGameState& state, int firstId, TVisit visit)
+{
+    ForEachProvinceReadingAhead(
+        state, firstId, [](const CGameState& walked, int id) { PrefetchForProvinceStep<kReads>(walked, id); }, visit);
 }

@@ -70,7 +70,7 @@ fuzz: deps
 # both. Measured cold on two cores, the game library compiles in about 14
 # minutes and the driver plays its two years in about 3; the game library's
 # tests would add about 27 minutes of compiling and about an hour of cases,
-# past CI's hour, so CI leaves them, the display and screen tests and the
+# past CI's 90 minutes, so CI leaves them, the display and screen tests and the
 # driver scripts to make asan, run by hand.
 ASAN_BUILD := $(BUILD)-asan
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \

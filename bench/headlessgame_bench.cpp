@@ -105,6 +105,16 @@ void PlayDays(benchmark::State& state, int days)
 // 15) the taking held 6.1 and 6.7 % before, 2.2 and 2.3 % after; the
 // sweep's own walk 6.5 and 7.8 % before, 7.1 and 6.3 % after. Instructions
 // as before.
+// The scripts then asked the engine less for the same answers: a
+// resource's spare left out the shortfall test that an income covering the
+// use always passes, the politics minister compared its production sliders
+// with the shares it had just read and walked no law group for a leaning
+// without laws, the trade partner's test fetched its country and relation
+// once, and a candidate technology's folder was fetched once. The first 30
+// days took 1,827 million instructions before, 1,775 million after (the
+// ministers' 703 and 650). Three runs of each taken in turn at a load
+// average of 18 to 20: 17.0 to 20.0 s (median 19.9 s) before, 18.0 to
+// 18.5 s (median 18.1 s) after, within the noise.
 void BM_SampleWorldGameYear(benchmark::State& state)
 {
     const CLoadedSampleWorld world;

@@ -8,9 +8,9 @@ local wantedDecisions = {
 	baltic_entente = 2,
 }
 
--- Whether the two trade already.
-local function TradesWith(tag, partner)
-	for _ in tag:GetCountry():GetRelation(partner):GetTradeRoutes() do
+-- Whether the two of the relation trade already.
+local function HasTradeRoutes(relation)
+	for _ in relation:GetTradeRoutes() do
 		return true
 	end
 	return false
@@ -42,7 +42,7 @@ end
 -- afford.
 local function ProposeTrade(minister, tag, trade)
 	local partner = CCountryDataBase.GetTag(trade.partner)
-	if not partner:IsValid() or TradesWith(tag, partner) then
+	if not partner:IsValid() or HasTradeRoutes(tag:GetCountry():GetRelation(partner)) then
 		return
 	end
 	local goods = CGoodsPool[trade.goods]
@@ -61,20 +61,29 @@ local function CanTrade(tag, partner, goods, sign)
 	return action:IsConvoyPossible()
 end
 
--- The country at peace with the country of the tag, and trading with it in
--- no other way, that a trade of the goods can reach (the partner sending
--- when the sign is positive), whose measure is largest and above 0, with
--- that measure. The measure goes before the rest of the test, which asks
--- the engine more: most countries have nothing to offer.
+-- Whether the other country is at peace with the country of the tag, its
+-- own, trades with it in no other way and can be reached by a trade of the
+-- goods (the other sending when the sign is positive).
+local function IsOpenPartner(tag, own, other, goods, sign)
+	if other == tag then
+		return false
+	end
+	local relation = own:GetRelation(other)
+	return not HasTradeRoutes(relation) and not relation:HasWar() and CanTrade(tag, other, goods, sign)
+end
+
+-- The open partner of the country of the tag whose measure is largest and
+-- above 0, with that measure. The measure goes before the rest of the test,
+-- which asks the engine more: most countries have nothing to offer.
 local function BestPartner(tag, goods, sign, measure)
+	local own = tag:GetCountry()
 	local best, bestValue = nil, 0
 	for country in CCurrentGameState.GetCountries() do
 		if country:GetNumberOfControlledProvinces() > 0 then
 			local value = measure(country)
 			if value > bestValue then
 				local other = country:GetCountryTag()
-				if not (other == tag) and not TradesWith(tag, other)
-					and not tag:GetCountry():GetRelation(other):HasWar() and CanTrade(tag, other, goods, sign) then
+				if IsOpenPartner(tag, own, other, goods, sign) then
 					best, bestValue = other, value
 				end
 			end

@@ -11,19 +11,19 @@ local function Shares(values)
 end
 
 -- Whether a slider stands more than a point away from its share.
-local function IsOff(values, sliderAt)
+local function IsOff(values, percentageAt)
 	for index, value in ipairs(values) do
-		if math.abs(sliderAt(index - 1):GetPercentage():Get() - value) > 1 then
+		if math.abs(percentageAt(index - 1) - value) > 1 then
 			return true
 		end
 	end
 	return false
 end
 
-local function CurrentShares(count, sliderAt)
+local function CurrentShares(count, percentageAt)
 	local values = {}
 	for index = 1, count do
-		values[index] = sliderAt(index - 1):GetPercentage():Get()
+		values[index] = percentageAt(index - 1)
 	end
 	return values
 end
@@ -97,16 +97,18 @@ local function ShareForSupplies(country, values)
 end
 
 local function SetSliders(ai, tag, country, leaning)
-	local production = function(i) return country:GetProductionDistributionAt(i) end
+	local production = function(i) return country:GetProductionDistributionAt(i):GetPercentage():Get() end
 	local current = leaning.investment == nil and CurrentShares(5, production)
 	local investment = ShareForDissent(country, leaning.investment or current, leaning.investment ~= nil)
 	investment = ShareForSupplies(country, investment)
-	-- The sliders' own shares, left as they are, are off from none of them.
-	if investment ~= current and IsOff(investment, production) then
+	-- The sliders' own shares, left as they are, are off from none of them;
+	-- once read, they are not asked for again.
+	local currentAt = current and function(i) return current[i + 1] end or production
+	if investment ~= current and IsOff(investment, currentAt) then
 		ai:Post(CChangeInvestmentCommand(tag, Shares(investment)))
 	end
-	if leaning.leadership
-		and IsOff(leaning.leadership, function(i) return country:GetLeadershipDistributionAt(i) end) then
+	if leaning.leadership and IsOff(leaning.leadership,
+		function(i) return country:GetLeadershipDistributionAt(i):GetPercentage():Get() end) then
 		ai:Post(CChangeLeadershipCommand(tag, Shares(leaning.leadership)))
 	end
 end
@@ -124,7 +126,11 @@ local function FindLaw(key)
 	return nil
 end
 
+-- A leaning that names no law leaves the groups unread.
 local function AdoptLaws(ai, tag, country, leaning)
+	if next(leaning.laws) == nil then
+		return
+	end
 	for group in CLawDataBase.GetGroups() do
 		local law = FindLaw(leaning.laws[group:GetKey():GetCharPtr()])
 		if law ~= nil and country:GetLaw(group):GetIndex() ~= law:GetIndex() and law:ValidFor(tag) then

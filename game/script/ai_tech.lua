@@ -45,14 +45,13 @@ local function WantedUnits(leaning)
 	return wanted
 end
 
--- The country's interest in a technology, 1 for one it has no reason to
--- favour.
-local function Interest(technology, context)
+-- The country's interest in a technology of the folder (and its index), 1
+-- for one it has no reason to favour.
+local function Interest(technology, folder, index, context)
 	local interest = 1
-	local folder = technology:GetFolder()
-	if folder and folder:IsValid() then
+	if folder:IsValid() then
 		local key = folder:GetKey():GetCharPtr()
-		interest = interest + kUnitFolders * context.weights:GetAt(folder:GetIndex()) + (context.favoured[key] or 0)
+		interest = interest + kUnitFolders * context.weights:GetAt(index) + (context.favoured[key] or 0)
 		if context.minor and key == "industry_folder" then
 			interest = interest + kMinorIndustry
 		end
@@ -78,15 +77,17 @@ local function Candidates(minister, tag, country, leaning)
 	local candidates = {}
 	local queued = {}
 	for technology in CTechnologyDataBase.GetTechnologies() do
-		local folder = technology:GetFolder():GetIndex()
+		local folder = technology:GetFolder()
+		local index = folder:GetIndex()
 		if minister:CanResearch(technology) then
+			local cost = status:GetCost(technology, status:GetLevel(technology) + 1):Get()
 			table.insert(candidates, {
 				technology = technology,
-				folder = folder,
-				price = status:GetCost(technology, status:GetLevel(technology) + 1):Get() / Interest(technology, context),
+				folder = index,
+				price = cost / Interest(technology, folder, index, context),
 			})
 		elseif technology:IsValid() and technology:CanResearch(tag) then
-			queued[folder] = (queued[folder] or 0) + 1
+			queued[index] = (queued[index] or 0) + 1
 		end
 	end
 	return candidates, queued

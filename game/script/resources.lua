@@ -85,12 +85,12 @@ end
 -- covers its whole industry's use: its stock beyond a year of that use and a
 -- year of what its income leaves over, which counts for energy above all,
 -- as the industry turns the energy it holds beyond the day's need into oil;
--- else, or while it misses some or runs low on it, nothing, as it would
--- refuse to send it.
+-- else, or while it runs low on it, nothing, as it would refuse to send it.
+-- An income that covers the use leaves no shortfall.
 function ResourceSpare(country, resource)
 	local use = country:GetMaxIC() * resource.perIC
 	local surplus = country:GetDailyIncome(resource.goods):Get() - use
-	if surplus < 0 or ResourceShortfall(country, resource) > 0 or ResourceRunsLow(country, resource) then
+	if surplus < 0 or ResourceRunsLow(country, resource) then
 		return 0
 	end
 	return math.max(country:GetPool():Get(resource.goods):Get() - 365 * use, 0) + 365 * surplus

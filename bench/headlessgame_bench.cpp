@@ -312,6 +312,22 @@ void LoadGeneratedWorldSave(benchmark::State& state, const CString& path)
 // Side by side in turn at a load average of 12 to 16, four processes of
 // each with 6 runs: fastest 170, 158, 180 and 171 ms before the buckets,
 // 187, 156, 225 and 227 ms after: the machine's noise.
+// The load then left out what it made only to throw away: the check's
+// scratch countries build no historical models (a sub-unit only checked
+// applies none), a province's saved intel levels are set in place, the spy
+// lists and a building's two values go where they belong as they are read
+// rather than through arrays, a sub-unit's type and technologies, a
+// country's research and the dates and tags are looked up from the token's
+// text, names are moved in, the country block's tables of values and
+// blocks are passed over at once for the keys of none, an assigned list
+// keeps its nodes (a sub-unit's technologies) and so do a country's
+// province lists and a province's cores through the reset that the read
+// fills again. By callgrind, the week's load 1,101 million instructions
+// before, 979 million after (the lexing unchanged at 339 million); by
+// heaptrack, 697,000 allocations before, 463,000 after. Side by side in turn
+// at a load average of 7, medians of 5 runs of the week: 364 ms before,
+// 328 ms after. The fstatat calls of the benchmark's profiles come from
+// starting the game for each repetition, not from the load.
 void BM_GeneratedWorldYearSaveLoad(benchmark::State& state)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));

@@ -26,6 +26,14 @@ public:
         m_items[index] = value;
     }
 
+    // The element itself, checked as GetAt, to change in place rather than
+    // through a copy; the reference holds until the array changes its size.
+    T& GetAtForUpdate(int index)
+    {
+        CheckIndex(index);
+        return m_items[index];
+    }
+
     // Values are taken by copy: they may be elements that growing moves.
     void Add(T value)
     {
@@ -46,6 +54,14 @@ public:
             throw std::out_of_range("CArray: negative size");
         Grow(size);
         m_items.resize(size, fill);
+    }
+
+    // Room for that many elements, so that adding up to them allocates no
+    // more; the size stays.
+    void Reserve(int size)
+    {
+        if (size > 0)
+            Grow(static_cast<size_t>(size));
     }
 
     void RemoveAt(int index, int count = 1)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -62,6 +63,18 @@ public:
     {
         for (const CEntry* entry = Bucket(key); entry; entry = entry->next) {
             if (TKeyOf{}(*entry->item) == key)
+                return entry->item;
+        }
+        return nullptr;
+    }
+
+    // Find for a table of CString keys, given the text of a key that no
+    // CString holds: the same bucket and the same item.
+    TItem* FindText(std::string_view key) const
+    {
+        static_assert(std::is_same_v<CKey, CString>, "a table of texts");
+        for (const CEntry* entry = m_buckets[CString::HashText(key) % m_bucketCount]; entry; entry = entry->next) {
+            if (TKeyOf{}(*entry->item).Equals(key))
                 return entry->item;
         }
         return nullptr;

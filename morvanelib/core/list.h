@@ -27,12 +27,27 @@ public:
     CList(const CList& other) { AppendAll(other); }
     ~CList() { RemoveAll(); }
 
+    // The list's own nodes take the other's values in turn, so that a list
+    // assigned one of the same length allocates nothing; the nodes beyond the
+    // other's are freed, and those it lacks are made.
     CList& operator=(const CList& other)
     {
         if (this != &other) {
-            RemoveAll();
             m_walkDepth = 0;
-            AppendAll(other);
+            CNode* node = m_head;
+            const CNode* source = other.m_head;
+            for (; node && source; node = node->next, source = source->next) {
+                node->value = source->value;
+                node->deleted = false;
+            }
+            if (node) {
+                m_tail = node->prev;
+                (m_tail ? m_tail->next : m_head) = nullptr;
+                for (; node; node = FreeNext(node))
+                    --m_count;
+            }
+            for (; source; source = source->next)
+                AddTail(source->value);
         }
         return *this;
     }
@@ -189,6 +204,14 @@ private:
             return new CNode{value};
         m_spare = node->next;
         return new (node) CNode{value};
+    }
+
+    // Frees the node and answers the one after it.
+    static CNode* FreeNext(CNode* node)
+    {
+        CNode* next = node->next;
+        delete node;
+        return next;
     }
 
     static void FreeChain(CNode* node)

@@ -143,14 +143,6 @@ CString CString::FromChar(char character)
     return CString(&character, 1);
 }
 
-unsigned int CString::GetHash() const
-{
-    unsigned int hash = 0;
-    for (const char character : m_text)
-        hash = (hash + static_cast<unsigned int>(static_cast<signed char>(character))) * 61u;
-    return hash;
-}
-
 int CString::Find(char character, int start) const
 {
     if (start < 0 || start >= GetLength())

@@ -2,6 +2,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CFixedPoint;
@@ -40,7 +41,16 @@ public:
 
     // Every machine must pick the same hash-table bucket, so bytes from 0x80
     // count as negative.
-    unsigned int GetHash() const;
+    unsigned int GetHash() const { return HashText(m_text); }
+    // The hash of a text that no CString holds, for a look-up without one.
+    static unsigned int HashText(std::string_view text)
+    {
+        unsigned int hash = 0;
+        for (const char character : text)
+            hash = (hash + static_cast<unsigned int>(static_cast<signed char>(character))) * 61u;
+        return hash;
+    }
+    bool Equals(std::string_view text) const { return m_text == text; }
 
     int Find(char character, int start) const;
     int Find(const CString& text, int start) const;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "morvanelib/core/array.h"
+#include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/core/hashtable.h"
 #include "morvanelib/core/list.h"
 #include "morvanelib/core/string.h"
@@ -16,7 +17,6 @@
 #include "morvanelib/tokens/token.h"
 
 class CByteBuffer;
-class CFixedPoint;
 
 // Reads pairs "key = value" from a lexer, where a value is one token or a
 // block in braces, and hands them to the objects being read. Problems never
@@ -74,6 +74,11 @@ public:
     // Without line breaks allowed, a value holding a line feed gives
     // "Unreadable String" and is recorded as "Malformed".
     void ReadString(CString& value, bool allowLineBreaks = false);
+    // The value token that ReadString takes its text from (up to the
+    // token's first NUL), for a reader that looks the text up without
+    // keeping it; a value holding a line feed is recorded as "Malformed" and
+    // stands as "Unreadable String", as there.
+    const CToken& ReadStringToken() { return ReadableValue(); }
 
     // Blocks of a fixed layout, read token by token right after NextKey: a
     // token out of place is recorded as "Malformed" and read as if it fitted.
@@ -104,6 +109,27 @@ public:
     void ReadEachString(Step step)
     {
         ReadValueEntries([&] { step(ReadableValue()); });
+    }
+    // The entries of a block up to its "}", as ReadIntVectorAppend and
+    // ReadFixedPointVectorAppend convert them, each handed to the step
+    // rather than kept in an array.
+    template <class Step>
+    void ReadEachInt(Step step)
+    {
+        ReadValueEntries([&] {
+            int value = 0;
+            ReadInt(value);
+            step(value);
+        });
+    }
+    template <class Step>
+    void ReadEachFixedPoint(Step step)
+    {
+        ReadValueEntries([&] {
+            CFixedPoint value;
+            ParseFixedPointValue(value);
+            step(value);
+        });
     }
     // Quoted pieces of Base64 text, joined and appended as bytes.
     void ReadByteBuffer(CByteBuffer& buffer);

@@ -26,9 +26,9 @@ void WriteInts(CTokenWriter& writer, int key, const std::vector<int>& values)
 
 std::vector<int> ReadInts(CTokenReader& reader)
 {
-    CArray<int> array;
-    reader.ReadIntVectorAppend(array);
-    return std::vector<int>(array.begin(), array.end());
+    std::vector<int> values;
+    reader.ReadEachInt([&](int value) { values.push_back(value); });
+    return values;
 }
 
 void WriteId(CTokenWriter& writer, int key, const CID& id)

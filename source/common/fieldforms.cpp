@@ -13,9 +13,7 @@ void WriteCountryTag(CTokenWriter& writer, int key, const CCountryTag& tag)
 
 CCountryTag ReadCountryTag(CTokenReader& reader)
 {
-    CString letters;
-    reader.ReadString(letters);
-    return LookupCountryTag(letters);
+    return LookupCountryTag(reader.ReadStringToken().text);
 }
 
 void WriteDate(CTokenWriter& writer, int key, const CKovDate& date)
@@ -25,9 +23,7 @@ void WriteDate(CTokenWriter& writer, int key, const CKovDate& date)
 
 CKovDate ReadDate(CTokenReader& reader)
 {
-    CString text;
-    reader.ReadString(text);
-    return CKovDate(text);
+    return CKovDate(reader.ReadStringToken().text);
 }
 
 void WriteFlag(CTokenWriter& writer, int key, bool value)

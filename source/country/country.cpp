@@ -62,7 +62,7 @@ void SetEvenShares(const CArray<CDistributionSetting*>& sliders)
 
 } // namespace
 
-CCountry::CCountry(const CCountryTag& tag)
+CCountry::CCountry(const CCountryTag& tag, EModelUse modelUse)
     : m_usedNames(kUsedNameBuckets), m_faction(GetNullFaction()), m_aiHardStrategy(tag), m_ai(tag),
       m_attritionModifier(CString("attrition_mod")), m_tag(tag), m_history(this),
       m_technology(new CTechnologyStatus(this)), m_government(GetNullGovernment()), m_ideology(GetNullIdeology())
@@ -78,7 +78,8 @@ CCountry::CCountry(const CCountryTag& tag)
     m_categoryValues.SetSize(categories);
     const CSubUnitDataBase& subunits = GetSubUnitDataBase();
     for (int index = 0; index < subunits.GetCount(); ++index) {
-        m_subunitModels.Add(new CHistoricalModelList(tag, subunits.GetByIndex(index)));
+        m_subunitModels.Add(modelUse == kChecksSave ? new CHistoricalModelList(tag, subunits.GetByIndex(index), 0)
+                                                    : new CHistoricalModelList(tag, subunits.GetByIndex(index)));
         m_unitNames.Add(CArray<CString>());
         m_modelCounters.Add(0);
     }
@@ -231,8 +232,9 @@ void CCountry::ClearRelationLists()
 {
     for (CList<CCountryTag>* list : {&m_atWarWith, &m_candidateList, &m_historicalFriends})
         list->RemoveAll();
+    // A load fills the lists again: their nodes wait for it.
     for (CList<int>* list : {&m_ownedProvinces, &m_controlledProvinces, &m_coreProvinces, &m_radarProvinces})
-        list->RemoveAll();
+        list->RemoveAllKeepingNodes();
     m_controlledTotals.MarkStale();
     m_ministers.RemoveAll();
     m_researchQueue.RemoveAll();

@@ -107,7 +107,15 @@ public:
     static constexpr int kProductionSliderCount = 5;
     static constexpr int kLeadershipSliderCount = 4;
 
-    explicit CCountry(const CCountryTag& tag);
+    // A country that only checks a save before it is loaded reads no
+    // sub-unit's historical model: its lists of them stay empty.
+    enum EModelUse
+    {
+        kKeepsModels,
+        kChecksSave,
+    };
+
+    explicit CCountry(const CCountryTag& tag, EModelUse modelUse = kKeepsModels);
     ~CCountry() override;
     CCountry(const CCountry&) = delete;
     CCountry& operator=(const CCountry&) = delete;

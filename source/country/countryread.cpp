@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
@@ -57,22 +60,13 @@ std::unique_ptr<TItem> MakeQueuedItem(const CCountryTag& tag)
     return item;
 }
 
-// Value i goes to record i; values beyond the records are dropped.
+// Value i goes to record i, changed in place; values beyond the records are
+// dropped.
 template <typename TSet>
 void SetSpyRecord(CArray<CSpyPresence>& records, int index, TSet set)
 {
-    if (index >= records.GetSize())
-        return;
-    CSpyPresence record = records.GetAt(index);
-    set(record);
-    records.SetAt(index, record);
-}
-
-template <typename TValue, typename TSet>
-void SetEachSpyRecord(CArray<CSpyPresence>& records, const CArray<TValue>& values, TSet set)
-{
-    for (int index = 0; index < values.GetSize(); ++index)
-        SetSpyRecord(records, index, [&](CSpyPresence& record) { set(record, values.GetAt(index)); });
+    if (index < records.GetSize())
+        set(records.GetAtForUpdate(index));
 }
 
 // A leader that no history holds is one a command made, which its block
@@ -98,6 +92,39 @@ struct CMemberField
 {
     int key;
     T CCountry::*member;
+};
+
+// The keys of tables of fields, marked once, so that a key of none of them
+// is told at once rather than by a walk over every table: a country block
+// has tens of thousands of fields.
+class CKeySet
+{
+public:
+    CKeySet() = default;
+    explicit CKeySet(std::initializer_list<int> keys)
+    {
+        for (const int key : keys)
+            Mark(key);
+    }
+
+    template <typename TEntry, std::size_t N>
+    void Add(const TEntry (&entries)[N])
+    {
+        for (const TEntry& entry : entries)
+            Mark(entry.key);
+    }
+
+    void Mark(int key)
+    {
+        if (key >= static_cast<int>(m_marked.size()))
+            m_marked.resize(static_cast<std::size_t>(key) + 1, false);
+        m_marked[static_cast<std::size_t>(key)] = true;
+    }
+
+    bool Has(int key) const { return key >= 0 && key < static_cast<int>(m_marked.size()) && m_marked[key]; }
+
+private:
+    std::vector<bool> m_marked;
 };
 
 // Reads the value of the key into its member of the table.
@@ -191,10 +218,21 @@ bool CCountry::ReadValueField(CTokenReader& reader, int key)
         {kKeywordLastRebelAcceptance, &CCountry::m_lastRebelAcceptance},
         {kKeywordLastMissionCancel, &CCountry::m_lastMissionCancel},
     };
+    // Most keys of a country block are in none of the tables.
+    static const CKeySet tableKeys = [] {
+        CKeySet keys;
+        keys.Add(fixedFields);
+        keys.Add(intFields);
+        keys.Add(boolFields);
+        keys.Add(dateFields);
+        return keys;
+    }();
+    if (!tableKeys.Has(key))
+        return ReadNamedValueField(reader, key);
     return ReadMemberField(*this, fixedFields, key, [&](CFixedPoint& value) { reader.ReadFixedPoint(value); })
         || ReadMemberField(*this, intFields, key, [&](int& value) { reader.ReadInt(value); })
         || ReadMemberField(*this, boolFields, key, [&](bool& value) { reader.ReadBool(value); })
-        || ReadMemberField(*this, dateFields, key, [&](CKovDate& date) { date.Parse(ValueText(reader)); })
+        || ReadMemberField(*this, dateFields, key, [&](CKovDate& date) { date.Parse(reader.ReadStringToken().text); })
         || ReadNamedValueField(reader, key);
 }
 
@@ -229,7 +267,7 @@ bool CCountry::ReadNamedValueField(CTokenReader& reader, int key)
             m_graphicalCulture = culture;
         return true;
     case kKeywordResearch:
-        if (const CTechnology* technology = GetTechnologyDataBase().GetTechnologyByName(ValueText(reader)))
+        if (const CTechnology* technology = GetTechnologyDataBase().GetTechnologyByText(reader.ReadStringToken().text))
             m_researchQueue.AddTail(technology);
         return true;
     case kKeywordHuman:
@@ -246,32 +284,43 @@ bool CCountry::ReadNamedValueField(CTokenReader& reader, int key)
 
 bool CCountry::ReadBlockField(CTokenReader& reader, int key)
 {
-    const struct
+    using CMember = CPersistent* (*)(CCountry&);
+    static const struct
     {
         int key;
-        CPersistent* member;
+        CMember member;
     } blocks[] = {
-        {kKeywordTechnology, m_technology},
-        {kKeywordFlags, &m_flags},
-        {kKeywordVariables, &m_variables},
-        {kKeywordStrategicWarfare, &m_strategicWarfare},
-        {kKeywordAlignment, &m_alignment},
-        {kKeywordOrganization, &m_organization},
-        {kKeywordPopularity, &m_popularity},
-        {kKeywordAi, &m_ai},
-        {kKeywordAiHardStrategy, &m_aiHardStrategy},
-        {kKeywordActiveMission, &m_activeMission},
-        {kKeywordPool, &m_ledgers[kLedgerPool]},
-        {kKeywordHome, &m_ledgers[kLedgerHome]},
-        {kKeywordUsage, &m_ledgers[kLedgerUsage]},
-        {kKeywordConvoyedOut, &m_ledgers[kLedgerConvoyedOut]},
-        {kKeywordTradedFor, &m_ledgers[kLedgerTradedFor]},
-        {kKeywordTradedAway, &m_ledgers[kLedgerTradedAway]},
-        {kKeywordHistory, &m_history},
+        {kKeywordTechnology, [](CCountry& country) -> CPersistent* { return country.m_technology; }},
+        {kKeywordFlags, [](CCountry& country) -> CPersistent* { return &country.m_flags; }},
+        {kKeywordVariables, [](CCountry& country) -> CPersistent* { return &country.m_variables; }},
+        {kKeywordStrategicWarfare, [](CCountry& country) -> CPersistent* { return &country.m_strategicWarfare; }},
+        {kKeywordAlignment, [](CCountry& country) -> CPersistent* { return &country.m_alignment; }},
+        {kKeywordOrganization, [](CCountry& country) -> CPersistent* { return &country.m_organization; }},
+        {kKeywordPopularity, [](CCountry& country) -> CPersistent* { return &country.m_popularity; }},
+        {kKeywordAi, [](CCountry& country) -> CPersistent* { return &country.m_ai; }},
+        {kKeywordAiHardStrategy, [](CCountry& country) -> CPersistent* { return &country.m_aiHardStrategy; }},
+        {kKeywordActiveMission, [](CCountry& country) -> CPersistent* { return &country.m_activeMission; }},
+        {kKeywordPool, [](CCountry& country) -> CPersistent* { return &country.m_ledgers[kLedgerPool]; }},
+        {kKeywordHome, [](CCountry& country) -> CPersistent* { return &country.m_ledgers[kLedgerHome]; }},
+        {kKeywordUsage, [](CCountry& country) -> CPersistent* { return &country.m_ledgers[kLedgerUsage]; }},
+        {kKeywordConvoyedOut, [](CCountry& country) -> CPersistent* { return &country.m_ledgers[kLedgerConvoyedOut]; }},
+        {kKeywordTradedFor, [](CCountry& country) -> CPersistent* { return &country.m_ledgers[kLedgerTradedFor]; }},
+        {kKeywordTradedAway, [](CCountry& country) -> CPersistent* { return &country.m_ledgers[kLedgerTradedAway]; }},
+        {kKeywordHistory, [](CCountry& country) -> CPersistent* { return &country.m_history; }},
     };
+    // Most keys of a country block are none of these.
+    static const CKeySet blockKeys = [] {
+        CKeySet keys({kKeywordColor, kKeywordColor2});
+        keys.Add(blocks);
+        for (const CSavedLedger& saved : kDayFlowLedgers)
+            keys.Mark(saved.keyword);
+        return keys;
+    }();
+    if (!blockKeys.Has(key))
+        return false;
     for (const auto& block : blocks) {
         if (block.key == key) {
-            ReadBlockInto(reader, *block.member);
+            ReadBlockInto(reader, *block.member(*this));
             return true;
         }
     }
@@ -361,29 +410,25 @@ void CCountry::ReadHistoricalFriends(CTokenReader& reader)
 // country's block, is too many texts to make and take apart again.
 void CCountry::ReadSpyField(CTokenReader& reader, int key)
 {
+    // Each value goes to its record as it is read, without a list of them.
+    int index = 0;
     if (key == kKeywordSpyDate) {
-        // A date's text is short enough for a string to hold without the heap.
-        int index = 0;
         reader.ReadEachString([&](const CToken& date) {
-            SetSpyRecord(m_spyPresence, index++, [&](CSpyPresence& record) {
-                CString text;
-                date.GetString(text);
-                record.SetDate(CKovDate(text));
-            });
+            SetSpyRecord(m_spyPresence, index++, [&](CSpyPresence& record) { record.SetDate(CKovDate(date.text)); });
         });
     } else if (key == kKeywordSpyAllocation) {
-        CArray<CFixedPoint> levels;
-        reader.ReadFixedPointVectorAppend(levels);
-        SetEachSpyRecord(m_spyPresence, levels, [](CSpyPresence& record, CFixedPoint level) { record.SetLevel(level); });
+        reader.ReadEachFixedPoint([&](CFixedPoint level) {
+            SetSpyRecord(m_spyPresence, index++, [level](CSpyPresence& record) { record.SetLevel(level); });
+        });
     } else {
-        CArray<int> values;
-        reader.ReadIntVectorAppend(values);
         const bool priority = key == kKeywordSpyPriority;
-        SetEachSpyRecord(m_spyPresence, values, [priority](CSpyPresence& record, int value) {
-            if (priority)
-                record.SetPriority(value);
-            else
-                record.SetMission(value);
+        reader.ReadEachInt([&](int value) {
+            SetSpyRecord(m_spyPresence, index++, [priority, value](CSpyPresence& record) {
+                if (priority)
+                    record.SetPriority(value);
+                else
+                    record.SetMission(value);
+            });
         });
     }
 }

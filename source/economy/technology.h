@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "morvanelib/core/array.h"
 #include "morvanelib/core/fixedpoint.h"
@@ -205,6 +206,7 @@ public:
     }
     // Exact and case-sensitive; the later of two equal keys.
     T* Find(const CString& key) const { return m_names.Find(key); }
+    T* FindText(std::string_view key) const { return m_names.FindText(key); }
     T* GetAt(int index) const { return m_objects.GetAt(index); }
     int GetSize() const { return m_objects.GetSize(); }
     const CArray<T*>& GetAll() const { return m_objects; }
@@ -237,6 +239,8 @@ public:
     // Null, not the null object, when no technology has the key: callers
     // test it.
     const CTechnology* GetTechnologyByName(const CString& name) const;
+    // The same for a name that no CString holds, such as a token's text.
+    const CTechnology* GetTechnologyByText(std::string_view name) const { return m_technologies.FindText(name); }
     // The index must be below the count, which counts the null technology.
     const CTechnology* GetTechnology(int index) const { return m_technologies.GetAt(index); }
     int GetNumberOfTechnologies() const { return m_technologies.GetSize(); }

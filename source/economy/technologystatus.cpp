@@ -248,7 +248,7 @@ void CTechnologyStatus::WriteFields(CTokenWriter& writer)
 
 void CTechnologyStatus::ReadField(CTokenReader& reader, int)
 {
-    const CTechnology* technology = GetTechnologyDataBase().GetTechnologyByName(CString(reader.GetKey().text));
+    const CTechnology* technology = GetTechnologyDataBase().GetTechnologyByText(reader.GetKey().text);
     const bool known = technology && technology->GetIndex() < m_levels.GetSize();
     if (!known && reader.GetValue().type == kTokenOpenBrace) {
         reader.SkipValue();

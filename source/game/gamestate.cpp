@@ -142,7 +142,7 @@ public:
     // The country file's fields a save does not hold come from the world.
     static std::unique_ptr<CCountry> ScratchCopy(const CCountry& country)
     {
-        auto copy = std::make_unique<CCountry>(country.GetCountryTag());
+        auto copy = std::make_unique<CCountry>(country.GetCountryTag(), CCountry::kChecksSave);
         copy->SetGraphicalCulture(country.GetGraphicalCulture());
         return copy;
     }

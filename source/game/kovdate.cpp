@@ -64,6 +64,11 @@ CKovDate::CKovDate(const CString& text)
     Parse(text);
 }
 
+CKovDate::CKovDate(const char* text)
+{
+    Parse(text);
+}
+
 int CKovDate::GetTotalDays() const
 {
     return GetDayCount();
@@ -98,8 +103,13 @@ void CKovDate::AddMonths(int months)
 
 void CKovDate::Parse(const CString& text)
 {
+    Parse(text.GetCharPtr());
+}
+
+void CKovDate::Parse(const char* text)
+{
     int fields[4] = {0, 0, 0, 0};
-    const char* p = text.GetCharPtr();
+    const char* p = text;
     for (int i = 0; i < 4; ++i)
     {
         if (i > 0 && *p++ != '.')

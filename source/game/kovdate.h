@@ -14,11 +14,14 @@ public:
     // the run-over of Parse.
     constexpr CKovDate(int year, int month, int day, int hour = 0) { SetFields(year, month, day, hour); }
     explicit CKovDate(const CString& text);
+    // The same from a text up to its NUL, such as a token's.
+    explicit CKovDate(const char* text);
 
     int GetTotalDays() const;
     void AddMonths(int months);
     // Reads year.month.day.hour; missing or unreadable fields count as 0.
     void Parse(const CString& text);
+    void Parse(const char* text);
 
     CString ToString() const;
     CString ToFileNameText() const;

@@ -1,5 +1,8 @@
 #include "source/map/province.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "morvanelib/core/prefetch.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
@@ -132,7 +135,8 @@ void CProvince::Reset()
     m_isBlockaded = false;
     m_timedModifiers.DeleteAll();
     ClearModifierTotals();
-    m_cores.RemoveAll();
+    // A load adds the cores again, into the nodes kept.
+    m_cores.RemoveAllKeepingNodes();
     m_units.RemoveAll();
     m_displayUnits.RemoveAll();
     m_airBase->GetUnits().RemoveAll();
@@ -358,11 +362,13 @@ void CProvince::ReadIntelLevels(CTokenReader& reader)
     }
     CString digits;
     reader.ReadString(digits);
-    bool valid = digits.GetLength() >= 1 && digits.GetLength() <= m_intelLevels.GetSize();
-    for (int index = 0; valid && index < digits.GetLength(); ++index)
-        valid = digits.GetAt(index) >= '0' && digits.GetAt(index) <= '0' + kMaxIntelLevel;
+    const int length = digits.GetLength();
+    const char* const text = digits.GetCharPtr();
+    bool valid = length >= 1 && length <= m_intelLevels.GetSize();
+    for (int index = 0; valid && index < length; ++index)
+        valid = text[index] >= '0' && text[index] <= '0' + kMaxIntelLevel;
     if (valid) {
-        m_savedIntelLevels = digits;
+        m_savedIntelLevels = std::move(digits);
         ApplySavedIntelLevels();
     } else
         LogDataError(reader, "bad intel levels \"" + digits + "\" of province " + CString::FromInt(GetId()));
@@ -373,12 +379,14 @@ void CProvince::ApplySavedIntelLevels()
     if (m_savedIntelLevels.IsEmpty())
         return;
     m_intelResetLevel = -1;
+    // The levels are set in place: the count of them stays.
     const int count = m_intelLevels.GetSize();
     const int saved = std::min(count, m_savedIntelLevels.GetLength());
-    m_intelLevels.RemoveAll();
+    const char* const digits = m_savedIntelLevels.GetCharPtr();
     for (int index = 0; index < saved; ++index)
-        m_intelLevels.Add(m_savedIntelLevels.GetAt(index) - '0');
-    m_intelLevels.SetSize(count, 0);
+        m_intelLevels.SetAt(index, digits[index] - '0');
+    for (int index = saved; index < count; ++index)
+        m_intelLevels.SetAt(index, 0);
 }
 
 // A modifier whose name the static modifiers no longer hold is dropped.

@@ -23,12 +23,15 @@ void CProvinceBuilding::WriteFields(CTokenWriter& writer)
 
 void CProvinceBuilding::Read(CTokenReader& reader)
 {
-    CArray<CFixedPoint> values;
-    reader.ReadFixedPointVectorAppend(values);
-    if (values.GetSize() > 0)
-        m_level = values.GetAt(0);
-    if (values.GetSize() > 1)
-        SetSize(values.GetAt(1));
+    // The level, then the size; values past them are read and dropped.
+    int index = 0;
+    reader.ReadEachFixedPoint([&](CFixedPoint value) {
+        if (index == 0)
+            m_level = value;
+        else if (index == 1)
+            SetSize(value);
+        ++index;
+    });
 }
 
 void CProvinceBuilding::SetSize(CFixedPoint size)

@@ -46,9 +46,13 @@ int Distance(const CHistoricalModel& model, const CSubUnit& subUnit)
 } // namespace
 
 CHistoricalModelList::CHistoricalModelList(const CCountryTag& tag, const CSubUnitDefinition* type)
+    : CHistoricalModelList(tag, type, GetDefines()->GetMilitary(kMilitaryHistoricalModelMax).GetTruncated())
+{
+}
+
+CHistoricalModelList::CHistoricalModelList(const CCountryTag& tag, const CSubUnitDefinition* type, int count)
     : m_tag(tag), m_type(type)
 {
-    const int count = GetDefines()->GetMilitary(kMilitaryHistoricalModelMax).GetTruncated();
     for (int number = 0; number < count; ++number) {
         CHistoricalModel* model = AddModel();
         for (const auto* node = type->GetTechnologies().GetHead(); node; node = node->next) {

@@ -17,6 +17,8 @@ public:
     // Models 0 to HISTORICAL_MODEL_MAX - 1, model i at level i in each
     // technology that has no conditions or has several levels, else at 0.
     CHistoricalModelList(const CCountryTag& tag, const CSubUnitDefinition* type);
+    // The first `count` of those models.
+    CHistoricalModelList(const CCountryTag& tag, const CSubUnitDefinition* type, int count);
     CHistoricalModelList(const CHistoricalModelList&) = delete;
     CHistoricalModelList& operator=(const CHistoricalModelList&) = delete;
     ~CHistoricalModelList() { Clear(); }

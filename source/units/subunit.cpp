@@ -173,12 +173,12 @@ void CSubUnit::SetExperience(CFixedPoint experience)
     m_experience = std::min(experience, CFixedPoint(100));
 }
 
-void CSubUnit::SetName(const CString& name)
+void CSubUnit::SetName(CString name)
 {
     CCountry* owner = GetOwner();
     if (owner)
         owner->RemoveUsedName(m_name);
-    m_name = name;
+    m_name = std::move(name);
     if (owner)
         owner->AddUsedName(m_name);
 }
@@ -491,15 +491,18 @@ void CSubUnit::ReadField(CTokenReader& reader, int key)
     switch (key) {
     case kKeywordName:
         reader.ReadString(text);
-        SetName(text);
+        SetName(std::move(text));
         return;
-    case kKeywordType:
-        reader.ReadString(text);
-        if (const CSubUnitDefinition* type = GetSubUnitDataBase().GetSubUnit(text))
+    case kKeywordType: {
+        // The type is looked up by the token's text: most keys are too long
+        // for a CString without the heap.
+        const char* const key = reader.ReadStringToken().text;
+        if (const CSubUnitDefinition* type = GetSubUnitDataBase().GetSubUnitByText(key))
             SetDefinition(*type);
         else
-            LogDataError(reader, "unknown sub-unit type '" + text + "'");
+            LogDataError(reader, "unknown sub-unit type '" + CString(key) + "'");
         return;
+    }
     case kKeywordHome:
         reader.ReadInt(number);
         m_home = GetStateBeingRead().GetProvince(number);
@@ -557,7 +560,7 @@ void CSubUnit::ReadField(CTokenReader& reader, int key)
     default:
         break;
     }
-    const CTechnology* technology = GetTechnologyDataBase().GetTechnologyByName(CString(reader.GetKey().text));
+    const CTechnology* technology = GetTechnologyDataBase().GetTechnologyByText(reader.GetKey().text);
     if (technology) {
         if (CTechnologyEntry* entry = FindEntry(*technology)) {
             ReadTechnologyLevelEntry(reader, entry->level, entry->progress);

@@ -122,7 +122,8 @@ public:
     void AddExperience(CFixedPoint experience);
     void SetExperience(CFixedPoint experience);
     // Moves the name in the owner's used names.
-    void SetName(const CString& name);
+    // By value: a name read from a save is moved in rather than copied.
+    void SetName(CString name);
     void SetSunkBy(const CReferenceObject* object);
     CReferenceObject* GetSunkBy() const;
     void SetTargetUnit(const CReferenceObject* unit);

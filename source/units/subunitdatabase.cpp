@@ -126,14 +126,15 @@ void LoadSubUnitDatabase()
         dataBase.LoadFile(*OpenDataFile(node->value));
 }
 
-bool ReadCountsPerSubUnitType(CTokenReader& reader, CArray<int>& counts, const CString& what)
+bool ReadCountsPerSubUnitType(CTokenReader& reader, CArray<int>& counts, const char* what, const CString& whose)
 {
-    counts.RemoveAll();
-    reader.ReadIntVectorAppend(counts);
     const int types = GetSubUnitDataBase().GetCount();
+    counts.RemoveAll();
+    counts.Reserve(types);
+    reader.ReadIntVectorAppend(counts);
     if (counts.GetSize() == types)
         return true;
-    LogDataError(reader, what + " has " + CString::FromInt(counts.GetSize()) + " counts for "
+    LogDataError(reader, what + whose + " has " + CString::FromInt(counts.GetSize()) + " counts for "
                              + CString::FromInt(types) + " sub-unit types");
     if (counts.GetSize() > types)
         counts.RemoveAt(types, counts.GetSize() - types);

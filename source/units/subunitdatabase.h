@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "morvanelib/core/array.h"
 #include "morvanelib/core/hashtable.h"
@@ -64,6 +65,8 @@ public:
     // Exact and case-sensitive; the later of two equal keys; null when no
     // type has the key.
     const CSubUnitDefinition* GetSubUnit(const CString& key) const { return m_names.Find(key); }
+    // The same for a key that no CString holds, such as a token's text.
+    const CSubUnitDefinition* GetSubUnitByText(std::string_view key) const { return m_names.FindText(key); }
     const CSubUnitDefinition* FindByKey(const CString& key) const { return GetSubUnit(key); }
     // For the technology loader, which lists its technologies in the types.
     CSubUnitDefinition* FindForUpdate(const CString& key) const { return m_names.Find(key); }
@@ -105,6 +108,8 @@ void FreeSubUnitDataBase();
 // those whose lower-cased name the mod also has, then the mod's.
 void LoadSubUnitDatabase();
 // Reads a list of counts, one per sub-unit type, that a block of `what`
-// holds: a shorter list is filled with zeros and a longer one cut, so that
-// the counts can be indexed by every type. False, logged, when it was either.
-bool ReadCountsPerSubUnitType(CTokenReader& reader, CArray<int>& counts, const CString& what);
+// followed by `whose` holds: a shorter list is filled with zeros and a
+// longer one cut, so that the counts can be indexed by every type. False,
+// logged, when it was either. The two parts of the text are joined only then.
+bool ReadCountsPerSubUnitType(CTokenReader& reader, CArray<int>& counts, const char* what,
+                              const CString& whose = CString());

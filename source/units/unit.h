@@ -188,7 +188,8 @@ public:
     bool HasQualifiedLeader() const;
     CString GetName() const override { return m_name; }
     // Moves the name in the owner's name registry.
-    void SetName(const CString& name);
+    // By value: a name read from a save is moved in rather than copied.
+    void SetName(CString name);
     // Moves the other unit's sub-units, cargo and, when better, leader to
     // this unit; nothing for the unit itself or another owner's.
     void Merge(CUnit& other);

@@ -110,7 +110,7 @@ bool CUnit::ReadShortfall(CTokenReader& reader)
         if (reader.GetKey().type != keyword)
             continue;
         CArray<int> read;
-        ReadCountsPerSubUnitType(reader, read, "the force bookkeeping of unit " + m_name);
+        ReadCountsPerSubUnitType(reader, read, "the force bookkeeping of unit ", m_name);
         counts->assign(read.begin(), read.end());
         return true;
     }

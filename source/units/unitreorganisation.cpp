@@ -1,3 +1,4 @@
+#include <utility>
 #include <vector>
 
 #include "source/country/country.h"
@@ -73,12 +74,12 @@ void CUnit::SetOwner(const CCountryTag& owner)
         RebuildMapObjects();
 }
 
-void CUnit::SetName(const CString& name)
+void CUnit::SetName(CString name)
 {
     CCountry* owner = GetOwnerCountry();
     if (owner)
         owner->RemoveUsedName(m_name);
-    m_name = name;
+    m_name = std::move(name);
     if (owner)
         owner->AddUsedName(m_name);
 }

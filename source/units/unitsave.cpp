@@ -1,4 +1,5 @@
 #include <memory>
+#include <utility>
 
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
@@ -215,7 +216,7 @@ void CUnit::ReadField(CTokenReader& reader, int key)
     }
     case kKeywordName:
         reader.ReadString(text);
-        SetName(text);
+        SetName(std::move(text));
         return;
     case kKeywordLocation: {
         CProvince* location = nullptr;

@@ -97,4 +97,28 @@ TEST(ArrayTest, AddingOwnElementSurvivesGrowth)
         EXPECT_EQ(element, (std::vector<int>{1, 2, 3}));
 }
 
+TEST(ArrayTest, ReserveKeepsTheSizeAndTheElements)
+{
+    CArray<int> array = MakeArray({1, 2});
+    array.Reserve(40);
+    array.Reserve(0);
+    array.Reserve(-3);
+    EXPECT_EQ(Values(array), (std::vector<int>{1, 2}));
+    for (int value = 3; value <= 40; ++value)
+        array.Add(value);
+    EXPECT_EQ(array.GetSize(), 40);
+    EXPECT_EQ(array.GetAt(39), 40);
+}
+
+TEST(ArrayTest, AnElementForUpdateChangesInPlaceWithinRangeOnly)
+{
+    CArray<std::vector<int>> array;
+    array.SetSize(2);
+    array.GetAtForUpdate(1).push_back(5);
+    EXPECT_EQ(array.GetAt(0), std::vector<int>());
+    EXPECT_EQ(array.GetAt(1), std::vector<int>{5});
+    EXPECT_THROW(array.GetAtForUpdate(2), std::out_of_range);
+    EXPECT_THROW(array.GetAtForUpdate(-1), std::out_of_range);
+}
+
 }  // namespace

@@ -108,4 +108,22 @@ TEST(HashTableTest, RemoveAllEmptiesEveryChain)
     EXPECT_EQ(items[0].GetLength(), 1) << "items are not freed";
 }
 
+// A text that no CString holds finds what the same key finds: the newest of
+// equal keys, exactly matched, high bytes included.
+TEST(HashTableTest, FindTextFindsWhatTheKeyFinds)
+{
+    CNamed older{"key", 1};
+    CNamed newer{"key", 2};
+    CNamed high{"\xe9t\xe9", 3};
+    CNamedTable table(511);
+    table.Insert(&older);
+    table.Insert(&newer);
+    table.Insert(&high);
+    for (const char* key : {"key", "\xe9t\xe9", "Key", "ke", "keys", ""})
+        EXPECT_EQ(table.FindText(key), table.Find(key)) << key;
+    EXPECT_EQ(table.FindText("key"), &newer);
+    EXPECT_EQ(table.FindText("\xe9t\xe9"), &high);
+    EXPECT_EQ(CString::HashText("\xe9t\xe9"), CString("\xe9t\xe9").GetHash());
+}
+
 }  // namespace

@@ -263,4 +263,55 @@ TEST(ListTest, DeleteAllFreesThePointedObjects)
     EXPECT_TRUE(list.IsEmpty());
 }
 
+// Assignment gives the list's own nodes the other's values: a list assigned
+// one as long keeps every node, a longer one frees its last, a shorter one
+// makes the nodes it lacks.
+TEST(ListTest, AssignmentKeepsTheOwnNodesForTheOthersValues)
+{
+    CIntList list;
+    Fill(list, 3);
+    const auto* head = list.GetHead();
+    const auto* tail = list.GetTail();
+    CIntList same;
+    for (int value : {7, 8, 9})
+        same.AddTail(value);
+    list = same;
+    EXPECT_EQ(Values(list), (std::vector<int>{7, 8, 9}));
+    EXPECT_EQ(list.GetHead(), head);
+    EXPECT_EQ(list.GetTail(), tail);
+
+    CIntList shorter;
+    shorter.AddTail(4);
+    list = shorter;
+    EXPECT_EQ(Values(list), (std::vector<int>{4}));
+    EXPECT_EQ(list.GetHead(), head);
+    EXPECT_EQ(list.GetTail(), head);
+
+    CIntList longer;
+    Fill(longer, 4);
+    list = longer;
+    EXPECT_EQ(Values(list), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(list.GetHead(), head);
+
+    list = CIntList();
+    EXPECT_EQ(Values(list), std::vector<int>());
+    EXPECT_EQ(list.GetHead(), nullptr);
+    EXPECT_EQ(list.GetTail(), nullptr);
+    list.AddTail(5);
+    EXPECT_EQ(Values(list), (std::vector<int>{5}));
+}
+
+// A kept node of RemoveAllKeepingNodes serves an assignment that needs more
+// nodes than the list holds.
+TEST(ListTest, AssignmentAfterKeepingNodesTakesTheKeptOnes)
+{
+    CIntList list;
+    Fill(list, 2);
+    list.RemoveAllKeepingNodes();
+    CIntList other;
+    Fill(other, 3);
+    list = other;
+    EXPECT_EQ(Values(list), (std::vector<int>{0, 1, 2}));
+}
+
 }  // namespace

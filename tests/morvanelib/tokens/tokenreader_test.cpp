@@ -794,3 +794,43 @@ TEST(TokenReaderTest, ObjectListsReadEveryEntry)
     reader->NextKey();
     EXPECT_STREQ(reader->GetKey().text, "next");
 }
+
+// The entries handed one by one are those that the arrays would hold, a
+// value that does not convert counted as 0 and recorded as the array
+// readers record it.
+TEST(TokenReaderTest, EachIntAndFixedPointComeAsTheArraysWouldHoldThem)
+{
+    CArray<int> appended;
+    auto reader = ReadFirstValue("l = { 1 x 3 }", [&](CTokenReader& r) { r.ReadIntVectorAppend(appended); });
+    const std::string appendedErrors = Errors(*reader);
+    std::vector<int> each;
+    reader = ReadFirstValue("l = { 1 x 3 }", [&](CTokenReader& r) { r.ReadEachInt([&](int value) { each.push_back(value); }); });
+    EXPECT_EQ(each, std::vector<int>(appended.begin(), appended.end()));
+    EXPECT_EQ(Errors(*reader), appendedErrors);
+
+    CArray<CFixedPoint> points;
+    reader = ReadFirstValue("l = { 1.5 -2 x 0.0005 }", [&](CTokenReader& r) { r.ReadFixedPointVectorAppend(points); });
+    const std::string pointErrors = Errors(*reader);
+    std::vector<int> raw;
+    reader = ReadFirstValue("l = { 1.5 -2 x 0.0005 }", [&](CTokenReader& r) {
+        r.ReadEachFixedPoint([&](CFixedPoint value) { raw.push_back(value.GetRaw()); });
+    });
+    ASSERT_EQ(raw.size(), static_cast<std::size_t>(points.GetSize()));
+    for (int index = 0; index < points.GetSize(); ++index)
+        EXPECT_EQ(raw[static_cast<std::size_t>(index)], points.GetAt(index).GetRaw());
+    EXPECT_EQ(Errors(*reader), pointErrors);
+}
+
+// The token that ReadString takes its text from, line feeds refused alike.
+TEST(TokenReaderTest, TheStringTokenHoldsWhatReadStringReads)
+{
+    for (const char* input : {"l = \"a b\"", "l = word", "l = \"a\nb\""}) {
+        CString text;
+        auto reader = ReadFirstValue(input, [&](CTokenReader& r) { r.ReadString(text); });
+        const std::string errors = Errors(*reader);
+        CString fromToken;
+        reader = ReadFirstValue(input, [&](CTokenReader& r) { fromToken = CString(r.ReadStringToken().text); });
+        EXPECT_EQ(fromToken, text) << input;
+        EXPECT_EQ(Errors(*reader), errors) << input;
+    }
+}

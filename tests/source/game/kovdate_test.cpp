@@ -50,6 +50,8 @@ TEST(KovDate, ParsesTextsAndWritesThemBack)
         const CKovDate date{CString(c.text)};
         EXPECT_EQ(date.GetHourCount(), c.hours) << c.text;
         EXPECT_EQ(date.ToString(), CString(c.written)) << c.text;
+        // A token's text, which no CString holds, reads the same.
+        EXPECT_EQ(CKovDate(c.text).GetHourCount(), c.hours) << c.text;
     }
 }
 

@@ -207,6 +207,12 @@ BENCHMARK(BM_SampleWorldGameYear)->Unit(benchmark::kMillisecond);
 // the week in place of about 1.5 million (most generated countries are
 // militarists, who still weigh every province). Instructions of the week's
 // play as callgrind counts them: CAIStrategy::Rebuild 298 -> 281 million.
+// Every province then kept its local clock's lead on the west edge and its
+// day's length in each month, from its unit position and latitude, rather
+// than working them out from the template and the map every hour for its
+// night: the provinces' hourly steps 1,020 -> 846 million instructions
+// (CProvince::IsNightAtTime took 218 million of them before). The week's
+// play, both cuts: 7,451 million before, 7,255 million after.
 void PlayGeneratedWorld(benchmark::State& state, int days)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));

@@ -210,6 +210,19 @@ BENCHMARK(BM_SampleWorldGameYear)->Unit(benchmark::kMillisecond);
 // million after (the unit totals 35 -> 0). The week, six runs of each in
 // turn at a load average of 6 to 8: 1.96 to 2.84 s before, 1.86 to 2.95 s
 // after: within the noise.
+// A country that is not militarist then scored for conquest only its cores
+// and its enemies' provinces, merged in ascending id, and every evaluation
+// took the own provinces and cores from the country's lists rather than
+// from every province's owner and core list: 853,227 provinces scored in
+// the week in place of about 1.5 million (most generated countries are
+// militarists, who still weigh every province). Instructions of the week's
+// play as callgrind counts them: CAIStrategy::Rebuild 298 -> 281 million.
+// Every province then kept its local clock's lead on the west edge and its
+// day's length in each month, from its unit position and latitude, rather
+// than working them out from the template and the map every hour for its
+// night: the provinces' hourly steps 1,020 -> 846 million instructions
+// (CProvince::IsNightAtTime took 218 million of them before). The week's
+// play, both cuts: 7,451 million before, 7,255 million after.
 void PlayGeneratedWorld(benchmark::State& state, int days)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));

@@ -133,6 +133,13 @@ private:
     std::vector<EAnswer> m_answers;
 };
 
+// The own country's provinces and cores by id.
+struct CConquestFlags
+{
+    std::vector<bool> owned;
+    std::vector<bool> cores;
+};
+
 // What one evaluation reads of the own country and each other one.
 class CEvaluation
 {
@@ -176,6 +183,8 @@ private:
     CFixedPoint ConquestValueIn(const CCountry& other) const;
     CFixedPoint FactionThreat(const CCountry& other) const;
     void AddRival(const CCountry& other);
+    std::vector<int> PeacefulConquestCandidates(CEnemyOwners& enemies) const;
+    void ScoreConquest(int id, const CConquestFlags& flags, CEnemyOwners& enemies);
 
     CAIStrategy& m_strategy;
     CCountry& m_own;
@@ -241,54 +250,97 @@ CFixedPoint CEvaluation::ConquestValueIn(const CCountry& other) const
     return Fx(sum * 1000);
 }
 
+// The provinces of the list as flags by id, for look-ups per province.
+std::vector<bool> ProvinceFlags(const CList<int>& provinces, int count)
+{
+    std::vector<bool> flags(count);
+    for (const auto* node = provinces.GetHead(); node; node = node->next) {
+        if (node->value >= 0 && node->value < count)
+            flags[node->value] = true;
+    }
+    return flags;
+}
+
+// Without a militarist's reach only cores and enemy provinces score: the
+// own cores and the enemies' owned provinces, merged in ascending id, the
+// order of the walk over the map.
+std::vector<int> CEvaluation::PeacefulConquestCandidates(CEnemyOwners& enemies) const
+{
+    std::vector<int> ids;
+    const auto add = [&ids](const CList<int>& provinces) {
+        for (const auto* node = provinces.GetHead(); node; node = node->next)
+            ids.push_back(node->value);
+    };
+    add(m_own.GetCoreProvinces());
+    const CCountryDataBase& countries = GetCountryDataBase();
+    for (int index = 0; index < countries.GetCount(); ++index) {
+        const CCountry* country = countries.GetCountry(index);
+        if (country && enemies.IsEnemy(country->GetCountryTag()))
+            add(country->GetOwnedProvinces());
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
 void CEvaluation::Conquer()
+{
+    const int count = GetCurrentGameState().GetNumProvinces();
+    // Read once: the scores below ask them of every province and of every
+    // neighbour.
+    const CConquestFlags flags{ProvinceFlags(m_own.GetOwnedProvinces(), count),
+                               ProvinceFlags(m_own.GetCoreProvinces(), count)};
+    CEnemyOwners enemies(m_own);
+    if (IsMilitarist()) {
+        for (int id = 1; id < count; ++id)
+            ScoreConquest(id, flags, enemies);
+        return;
+    }
+    for (const int id : PeacefulConquestCandidates(enemies)) {
+        if (id >= 1 && id < count)
+            ScoreConquest(id, flags, enemies);
+    }
+}
+
+void CEvaluation::ScoreConquest(int id, const CConquestFlags& flags, CEnemyOwners& enemies)
 {
     const CCountryTag& own = m_own.GetCountryTag();
     const CCurrentGameState& state = GetCurrentGameState();
-    // Read once: the scores below ask it of every neighbour of every province.
-    std::vector<bool> owned(state.GetNumProvinces());
-    for (int id = 0; id < state.GetNumProvinces(); ++id) {
-        const CProvince* province = state.GetProvince(id);
-        owned[id] = province && province->GetOwner() == own;
-    }
-    CEnemyOwners enemies(m_own);
-    for (int id = 1; id < state.GetNumProvinces(); ++id) {
-        CProvince* province = state.GetProvince(id);
-        if (!province || !province->IsLand() || province->GetOwner().IsNull() || province->GetController() == own)
-            continue;
-        const CCountryTag& owner = province->GetOwner();
-        CFixedPoint score;
-        if (province->IsCore(own))
-            score += Whole(20);
-        const bool enemy = enemies.IsEnemy(owner);
-        if (IsMilitarist() || enemy) {
-            const COwnerArea* area = province->GetOwnerArea();
-            if ((area && area->BordersAreaControlledBy(own)) || owner == own) {
-                const CFixedPoint ic = province->GetModifierTotal(kModifierIc);
-                score += Whole(2) * ic * (Whole(1) + province->GetModifierTotal(kModifierLocalIc));
-                for (int goods = 0; goods < kGoodsCount; ++goods) {
-                    if (goods != kGoodsSupplies && goods != kGoodsFuel)
-                        score += province->GetCurrentProducing().Get(goods);
-                }
-                const CCountry* ownerCountry = CountryOf(owner);
-                if (enemy && ownerCountry && ownerCountry->GetTrueCapital() == id)
-                    score += Whole(40);
-                if (m_own.GetTrueCapital() == id)
-                    score += Whole(100);
+    CProvince* province = state.GetProvince(id);
+    if (!province || !province->IsLand() || province->GetOwner().IsNull() || province->GetController() == own)
+        return;
+    const CCountryTag& owner = province->GetOwner();
+    CFixedPoint score;
+    if (flags.cores[id])
+        score += Whole(20);
+    const bool enemy = enemies.IsEnemy(owner);
+    if (IsMilitarist() || enemy) {
+        const COwnerArea* area = province->GetOwnerArea();
+        if ((area && area->BordersAreaControlledBy(own)) || owner == own) {
+            const CFixedPoint ic = province->GetModifierTotal(kModifierIc);
+            score += Whole(2) * ic * (Whole(1) + province->GetModifierTotal(kModifierLocalIc));
+            for (int goods = 0; goods < kGoodsCount; ++goods) {
+                if (goods != kGoodsSupplies && goods != kGoodsFuel)
+                    score += province->GetCurrentProducing().Get(goods);
             }
-            if (province->GetTemplate()) {
-                for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies()) {
-                    const int neighbour = adjacency.province;
-                    if (adjacency.kind == kAdjacencyImpassable || neighbour < 0 ||
-                        neighbour >= state.GetNumProvinces() || !owned[neighbour])
-                        continue;
-                    score += Whole(adjacency.kind == kAdjacencySea ? 15 : 5);
-                }
+            const CCountry* ownerCountry = CountryOf(owner);
+            if (enemy && ownerCountry && ownerCountry->GetTrueCapital() == id)
+                score += Whole(40);
+            if (m_own.GetTrueCapital() == id)
+                score += Whole(100);
+        }
+        if (province->GetTemplate()) {
+            for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies()) {
+                const int neighbour = adjacency.province;
+                if (adjacency.kind == kAdjacencyImpassable || neighbour < 0 ||
+                    neighbour >= state.GetNumProvinces() || !flags.owned[neighbour])
+                    continue;
+                score += Whole(adjacency.kind == kAdjacencySea ? 15 : 5);
             }
         }
-        if (score > CFixedPoint())
-            m_strategy.AddConquerProvince(id, (score + province->GetManpower()).GetRounded());
     }
+    if (score > CFixedPoint())
+        m_strategy.AddConquerProvince(id, (score + province->GetManpower()).GetRounded());
 }
 
 void CEvaluation::Defend()

@@ -274,6 +274,8 @@ void CMap::AssignTerrainAndCoasts()
                 provinceTemplate.MarkCoastal();
         }
         provinceTemplate.SetProvince(m_provinces[id].get());
+        // The positions were read after the province was made.
+        m_provinces[id]->UpdateLocalDay();
     }
 }
 

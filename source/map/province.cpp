@@ -75,6 +75,7 @@ CProvince::CProvince(int id, EWorldUse worldUse)
 {
     Reset();
     RefreshInfrastructure();
+    UpdateLocalDay();
 }
 
 CProvinceTemplate* CProvince::GetChangeableTemplate() const

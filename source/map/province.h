@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -120,6 +121,11 @@ public:
     CFixedPoint GetLatitudeFactor() const { return m_latitudeFactor; }
     // The map's y grows northward.
     bool IsInNorthernHalf() const;
+    // The local clock's lead on the map's west edge and the day's length in
+    // each month, kept from the unit position and the latitude factor:
+    // every province asks for its night every hour. Set anew when either
+    // moves.
+    void UpdateLocalDay();
 
     CWeather& GetWeather() { return m_weather; }
     const CWeather& GetWeather() const { return m_weather; }
@@ -392,7 +398,8 @@ private:
     void DriftRevoltRisk();
     void ReturnControl();
     // Half the length of the day at the month, in whole hours.
-    int GetHalfDayHours(int month) const;
+    int GetHalfDayHours(int month) const { return m_halfDayHours[month]; }
+    int ComputeHalfDayHours(int month) const;
     bool IsNightAtTime(int month, int hour) const;
 
     // The tooltip's block of a map mode and its parts.
@@ -455,6 +462,8 @@ private:
     bool m_weatherGraphicChanged = false;
     int m_season = 0;
     CFixedPoint m_latitudeFactor;
+    int m_localHourOffset = 0;
+    std::array<signed char, 12> m_halfDayHours{};
     int m_pressureDistance = kNoPressureDistance;
     const CWeatherFront* m_weatherFront = nullptr;
     int m_points = 0;

@@ -196,6 +196,13 @@ int CProvinceTemplate::GetBuildingSlot(const CBuilding& building) const
     return index >= 0 && index < static_cast<int>(m_buildingPositions.size()) ? index : -1;
 }
 
+void CProvinceTemplate::SetUnitPosition(int x, int y)
+{
+    m_unitPosition = {x, y};
+    if (m_province)
+        m_province->UpdateLocalDay();
+}
+
 const CMapPoint& CProvinceTemplate::GetBuildingPosition(const CBuilding& building) const
 {
     const int slot = GetBuildingSlot(building);

@@ -113,7 +113,8 @@ public:
     bool IsCoastalSea() const { return m_coastalSeaMark; }
 
     const CPoint<int>& GetUnitPosition() const { return m_unitPosition; }
-    void SetUnitPosition(int x, int y) { m_unitPosition = {x, y}; }
+    // The province keeps the local day the position gives.
+    void SetUnitPosition(int x, int y);
     const CMapPoint& GetTextPosition() const { return m_textPosition; }
     void SetTextPosition(const CMapPoint& position) { m_textPosition = position; }
     float GetTextRotation() const { return m_textRotation; }

@@ -139,19 +139,26 @@ bool CProvince::IsInNorthernHalf() const
     return m_template != nullptr && m_template->GetUnitPosition().y > GetMap()->GetMapHeight() / 2;
 }
 
-int CProvince::GetHalfDayHours(int month) const
+int CProvince::ComputeHalfDayHours(int month) const
 {
     const int localMonth = IsInNorthernHalf() ? month : (month + kMonthsPerYear / 2) % kMonthsPerYear;
     const CFixedPoint daylight = CFixedPoint(kNoon) + CFixedPoint(kDayLengthAtPole[localMonth]) * m_latitudeFactor;
     return (daylight / CFixedPoint(2)).GetTruncated();
 }
 
-bool CProvince::IsNightAtTime(int month, int hour) const
+void CProvince::UpdateLocalDay()
 {
     const int x = m_template != nullptr ? m_template->GetUnitPosition().x : 0;
     const int width = m_template != nullptr ? GetMap()->GetMapWidth() : 1;
     const CFixedPoint longitude = CFixedPoint(x) / CFixedPoint(width) * CFixedPoint(kHoursPerDay);
-    const int localHour = ((longitude.GetTruncated() + hour + kNoon) % kHoursPerDay + kHoursPerDay) % kHoursPerDay;
+    m_localHourOffset = longitude.GetTruncated();
+    for (int month = 0; month < kMonthsPerYear; ++month)
+        m_halfDayHours[month] = static_cast<signed char>(ComputeHalfDayHours(month));
+}
+
+bool CProvince::IsNightAtTime(int month, int hour) const
+{
+    const int localHour = ((m_localHourOffset + hour + kNoon) % kHoursPerDay + kHoursPerDay) % kHoursPerDay;
     const int halfDay = GetHalfDayHours(month);
     return localHour < kNoon - halfDay || localHour > kNoon + halfDay;
 }
@@ -194,4 +201,5 @@ void CProvince::UpdateLatitudeFactor()
     const int half = GetMap()->GetMapHeight() / 2;
     const int distance = m_template->GetCentre().y - half;
     m_latitudeFactor = (CFixedPoint(distance < 0 ? -distance : distance) / CFixedPoint(half)).Abs();
+    UpdateLocalDay();
 }

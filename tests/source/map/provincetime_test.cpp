@@ -92,6 +92,24 @@ TEST_F(ProvinceTimeTest, DaysLengthenTowardsThePoleInSummer)
     EXPECT_EQ(Province(kRiverbend).GetSunriseHour(), 11);
 }
 
+// The day's lengths are kept from the start: a unit position moved across
+// the middle row afterwards swaps the months of the long days.
+TEST_F(ProvinceTimeTest, AUnitPositionMovedAfterTheStartMovesTheDaysLength)
+{
+    StartAt(CKovDate(1936, 1, 1));
+    SetClimateClock(CKovDate(1936, 6, 1));
+    const int x = Province(kNorthcape).GetTemplate()->GetUnitPosition().x;
+    struct Case
+    {
+        int y;
+        int sunrise;
+    };
+    for (const Case& c : {Case{10, 11}, Case{20, 2}}) {
+        MoveUnitPosition(kNorthcape, x, c.y);
+        EXPECT_EQ(Province(kNorthcape).GetSunriseHour(), c.sunrise) << "y " << c.y;
+    }
+}
+
 TEST_F(ProvinceTimeTest, IsNightAtLeavesTheClockOfTheOtherProvinces)
 {
     StartAt(CKovDate(1936, 1, 1));

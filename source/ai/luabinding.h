@@ -179,6 +179,10 @@ public:
         if (target == luabind::detail::registered_class<T*>::id)
             return {&m_object, 0};
         void* address = const_cast<void*>(static_cast<const void*>(m_object));
+        // luabind's cast answers the same for the object's own class, after a
+        // call and a dynamic cast that most member calls need not pay.
+        if (target == luabind::detail::registered_class<T>::id)
+            return {address, 0};
         return casts.cast(address, luabind::detail::registered_class<T>::id, target, m_dynamicClass,
                           DynamicAddress());
     }

@@ -218,7 +218,9 @@ luabind::scope BindCountryTag(const char* name)
         .def("__eq", &SameCountry)
         .def("__tostring", &CCountryTag::GetLetters),
             DirectMembers(luabind::detail::registered_class<CCountryTag>::id,
-                          {DirectMember<ScriptMethod<CCountryTag, &CCountryTag::GetCountry>>("GetCountry")}));
+                          {DirectMember<ScriptMethod<CCountryTag, &CCountryTag::GetCountry>>("GetCountry"),
+                           DirectMember<ScriptMethod<CCountryTag, &CCountryTag::GetLetters>>("GetTag"),
+                           DirectMember<&SameCountry>("__eq")}));
 }
 
 luabind::scope BindNullTag(const char* name)

@@ -84,9 +84,8 @@ end
 -- front that stands, draw little of what a share of the industry makes.
 -- They get none until the stock lasts less than five years, then the
 -- leaning's share or, with none, a fourth of what consumer goods leave, as
--- in a new game.
-local function ShareForSupplies(country, values)
-	local current = country:GetProductionDistributionAt(2):GetPercentage():Get()
+-- in a new game. The current share is the supplies slider's.
+local function ShareForSupplies(country, values, current)
 	if SuppliesLast(country, 8) or (current == 0 and SuppliesLast(country, 5)) then
 		return WithSupplies(values, 0)
 	end
@@ -99,11 +98,11 @@ end
 local function SetSliders(ai, tag, country, leaning)
 	local production = function(i) return country:GetProductionDistributionAt(i):GetPercentage():Get() end
 	local current = leaning.investment == nil and CurrentShares(5, production)
-	local investment = ShareForDissent(country, leaning.investment or current, leaning.investment ~= nil)
-	investment = ShareForSupplies(country, investment)
 	-- The sliders' own shares, left as they are, are off from none of them;
 	-- once read, they are not asked for again.
 	local currentAt = current and function(i) return current[i + 1] end or production
+	local investment = ShareForDissent(country, leaning.investment or current, leaning.investment ~= nil)
+	investment = ShareForSupplies(country, investment, currentAt(2))
 	if investment ~= current and IsOff(investment, currentAt) then
 		ai:Post(CChangeInvestmentCommand(tag, Shares(investment)))
 	end

@@ -9,20 +9,34 @@ IndustryResources = {
 	{ goods = CGoodsPool._RARE_MATERIALS_, perIC = 0.5 },
 }
 
+-- The tests below read each of a country's figures once and pass it on:
+-- most of them run for every country each day.
+
+-- Whether a stock of the resource lasts the days of the whole use of an
+-- industry of the IC.
+local function Lasts(stock, days, maxIC, resource)
+	return stock >= days * maxIC * resource.perIC
+end
+
+local function Stock(country, resource)
+	return country:GetPool():Get(resource.goods):Get()
+end
+
 -- Whether the country's stock of the resource lasts the days of its whole
 -- industry's use.
 function ResourceHeld(country, resource, days)
-	return country:GetPool():Get(resource.goods):Get() >= days * country:GetMaxIC() * resource.perIC
+	return Lasts(Stock(country, resource), days, country:GetMaxIC(), resource)
 end
 
 -- The goods a day the country's industry misses of a resource: none while
 -- its stock lasts a quarter of a year of its whole industry's use, else what
 -- its daily income leaves of that use.
 function ResourceShortfall(country, resource)
-	if ResourceHeld(country, resource, 90) then
+	local maxIC = country:GetMaxIC()
+	if Lasts(Stock(country, resource), 90, maxIC, resource) then
 		return 0
 	end
-	local use = country:GetMaxIC() * resource.perIC
+	local use = maxIC * resource.perIC
 	return math.max(use - country:GetDailyIncome(resource.goods):Get(), 0)
 end
 
@@ -59,13 +73,15 @@ end
 -- it sells.
 function ResourceWanted(country, resource)
 	local expense = country:GetDailyExpense(resource.goods):Get()
-	if ResourceHeld(country, resource, 90) and country:GetPool():Get(resource.goods):Get() >= 3 * 365 * expense then
+	local stock = Stock(country, resource)
+	local maxIC = country:GetMaxIC()
+	if Lasts(stock, 90, maxIC, resource) and stock >= 3 * 365 * expense then
 		return 0
 	end
 	if ResourceSent(country, resource) > 0 then
 		return 0
 	end
-	return country:GetMaxIC() * resource.perIC
+	return maxIC * resource.perIC
 end
 
 -- Whether the country's stock of a resource falls while it holds less than
@@ -73,12 +89,16 @@ end
 -- and what it sends: it sells no more of it, as sales agreed one after the
 -- other can outgrow what it makes. The energy its industry turns into oil
 -- beyond the day's need lowers the stock every day, but runs nothing low.
-function ResourceRunsLow(country, resource)
-	if country:GetDailyBalance(resource.goods):Get() >= 0 or ResourceHeld(country, resource, 365) then
+local function RunsLow(country, resource, maxIC, income, stock)
+	if country:GetDailyBalance(resource.goods):Get() >= 0 or Lasts(stock, 365, maxIC, resource) then
 		return false
 	end
-	return country:GetDailyIncome(resource.goods):Get()
-		< country:GetMaxIC() * resource.perIC + ResourceSent(country, resource)
+	return income < maxIC * resource.perIC + ResourceSent(country, resource)
+end
+
+function ResourceRunsLow(country, resource)
+	return RunsLow(country, resource, country:GetMaxIC(), country:GetDailyIncome(resource.goods):Get(),
+		Stock(country, resource))
 end
 
 -- What the country can spare of a resource in a year while its daily income
@@ -88,12 +108,18 @@ end
 -- else, or while it runs low on it, nothing, as it would refuse to send it.
 -- An income that covers the use leaves no shortfall.
 function ResourceSpare(country, resource)
-	local use = country:GetMaxIC() * resource.perIC
-	local surplus = country:GetDailyIncome(resource.goods):Get() - use
-	if surplus < 0 or ResourceRunsLow(country, resource) then
+	local maxIC = country:GetMaxIC()
+	local use = maxIC * resource.perIC
+	local income = country:GetDailyIncome(resource.goods):Get()
+	local surplus = income - use
+	if surplus < 0 then
 		return 0
 	end
-	return math.max(country:GetPool():Get(resource.goods):Get() - 365 * use, 0) + 365 * surplus
+	local stock = Stock(country, resource)
+	if RunsLow(country, resource, maxIC, income, stock) then
+		return 0
+	end
+	return math.max(stock - 365 * use, 0) + 365 * surplus
 end
 
 -- Whether the stock of every resource the industry runs on lasts the days at

@@ -115,6 +115,13 @@ void PlayDays(benchmark::State& state, int days)
 // ministers' 703 and 650). Three runs of each taken in turn at a load
 // average of 18 to 20: 17.0 to 20.0 s (median 19.9 s) before, 18.0 to
 // 18.5 s (median 18.1 s) after, within the noise.
+// A game object's holder then answered a call for its own class without
+// luabind's cast, and a tag's letters and its comparison took direct
+// entries: the first 30 days took 1,741 million instructions before, 1,730
+// million after (the ministers' 650 and 639). The scripts' resource tests
+// then read each of a country's figures once, and the politics minister
+// took the supplies slider from the shares it had read: 1,724 million (the
+// ministers' 633).
 void BM_SampleWorldGameYear(benchmark::State& state)
 {
     const CLoadedSampleWorld world;

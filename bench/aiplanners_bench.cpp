@@ -147,7 +147,12 @@ std::map<int, std::vector<CAIUnit*>> CollectCountriesAgents()
 }
 
 // Each iteration plays an hour of the game untimed, then times each
-// country's unit agents planning that hour once more.
+// country's unit agents planning that hour once more. The deployment's
+// filling asking each division's province once a run whether an enemy holds
+// a neighbour, rather than once for every target the division might fill:
+// by callgrind over the whole run (the war game's start and its 96 hours),
+// CDeploymentRun::ChooseFiller took 43.2 million instructions before, 39.5
+// million after, PlanDeployment 163.8 and 160.7 million.
 void BM_SampleWarCountryHour(benchmark::State& state)
 {
     CSampleWarGame game;

@@ -230,6 +230,16 @@ BENCHMARK(BM_SampleWorldGameYear)->Unit(benchmark::kMillisecond);
 // night: the provinces' hourly steps 1,020 -> 846 million instructions
 // (CProvince::IsNightAtTime took 218 million of them before). The week's
 // play, both cuts: 7,451 million before, 7,255 million after.
+// A militarist then weighed only the provinces whose score can be above 0:
+// its cores and own provinces, those next to its own land (found from its
+// provinces' adjacency entries, which the map makes at both ends) and those
+// of areas next to its control, each area asked once. Instructions of the
+// week's play as callgrind counts them: 7,261 million before, 7,120 million
+// after (the conquest scores 204 -> 18 million, CAIStrategy::Rebuild 281 ->
+// 144). The deployment's filling then asked each division's province once
+// a run whether an enemy holds a neighbour, rather than once for every
+// target the division might fill: 7,120 million before, 7,057 million after
+// (CDeploymentRun::ChooseFiller 138 -> 87, PlanDeployment 306 -> 257).
 void PlayGeneratedWorld(benchmark::State& state, int days)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <unordered_map>
 #include <vector>
 
 #include "morvanelib/core/fixedpoint.h"
@@ -184,6 +185,7 @@ private:
     CFixedPoint FactionThreat(const CCountry& other) const;
     void AddRival(const CCountry& other);
     std::vector<int> PeacefulConquestCandidates(CEnemyOwners& enemies) const;
+    std::vector<int> MilitaristConquestCandidates(const CConquestFlags& flags) const;
     void ScoreConquest(int id, const CConquestFlags& flags, CEnemyOwners& enemies);
 
     CAIStrategy& m_strategy;
@@ -283,6 +285,57 @@ std::vector<int> CEvaluation::PeacefulConquestCandidates(CEnemyOwners& enemies) 
     return ids;
 }
 
+// The provinces that one of the list's provinces names as a neighbour: as
+// the map makes every adjacency entry at both of its ends, the provinces
+// that name one of the list's.
+std::vector<bool> NeighbourFlags(const CList<int>& provinces, int count)
+{
+    std::vector<bool> flags(count);
+    const CCurrentGameState& state = GetCurrentGameState();
+    for (const auto* node = provinces.GetHead(); node; node = node->next) {
+        const CProvince* province = state.GetProvince(node->value);
+        if (!province || !province->GetTemplate())
+            continue;
+        for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies()) {
+            if (adjacency.province >= 0 && adjacency.province < count)
+                flags[adjacency.province] = true;
+        }
+    }
+    return flags;
+}
+
+// A militarist's score of a province is above 0 only for a core, a province
+// of its own, one of an area next to its control or one next to its own
+// land: the walk over the map weighs those alone, in ascending id. Areas
+// are asked once each, and provinces of one area mostly follow each other.
+std::vector<int> CEvaluation::MilitaristConquestCandidates(const CConquestFlags& flags) const
+{
+    const CCurrentGameState& state = GetCurrentGameState();
+    const int count = state.GetNumProvinces();
+    const CCountryTag& own = m_own.GetCountryTag();
+    const std::vector<bool> nextToOwn = NeighbourFlags(m_own.GetOwnedProvinces(), count);
+    std::unordered_map<const COwnerArea*, bool> bordering;
+    const COwnerArea* lastArea = nullptr;
+    bool lastBorders = false;
+    std::vector<int> ids;
+    for (int id = 1; id < count; ++id) {
+        const CProvince* province = state.GetProvince(id);
+        if (!province)
+            continue;
+        const COwnerArea* area = province->GetOwnerArea();
+        if (area && area != lastArea) {
+            const auto [answer, added] = bordering.try_emplace(area, false);
+            if (added)
+                answer->second = area->BordersAreaControlledBy(own);
+            lastArea = area;
+            lastBorders = answer->second;
+        }
+        if (flags.cores[id] || nextToOwn[id] || (area && lastBorders) || province->GetOwner() == own)
+            ids.push_back(id);
+    }
+    return ids;
+}
+
 void CEvaluation::Conquer()
 {
     const int count = GetCurrentGameState().GetNumProvinces();
@@ -292,7 +345,7 @@ void CEvaluation::Conquer()
                                ProvinceFlags(m_own.GetCoreProvinces(), count)};
     CEnemyOwners enemies(m_own);
     if (IsMilitarist()) {
-        for (int id = 1; id < count; ++id)
+        for (const int id : MilitaristConquestCandidates(flags))
             ScoreConquest(id, flags, enemies);
         return;
     }

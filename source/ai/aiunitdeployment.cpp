@@ -96,6 +96,12 @@ int CompositionOf(CUnit& unit)
     return army != nullptr ? army->GetCompositionType() : -1;
 }
 
+struct CEnemyContact
+{
+    bool enemyNear = false;
+    bool pocketOnly = false;
+};
+
 } // namespace
 
 class CAITacticalUnit::CDeploymentRun
@@ -568,15 +574,7 @@ private:
     bool ScoreFiller(const CUnit& unit, const CProvince& from, const CProvince& target, float need, bool tight,
                      float& score)
     {
-        bool enemyNear = false;
-        bool pocketOnly = true;
-        ForEachLandNeighbour(from, [&](const CProvince& neighbour) {
-            if (IsEnemyHeld(&neighbour)) {
-                enemyNear = true;
-                pocketOnly = pocketOnly && IsMinorPocket(neighbour);
-            }
-        });
-        pocketOnly = pocketOnly && enemyNear;
+        const auto [enemyNear, pocketOnly] = EnemyContactOf(from);
         const bool givesSurplus =
             (enemyNear || !HasPoorRoads(from)) && !(enemyNear && pocketOnly && m_present[from.GetId()] > 1);
         const float surplus =
@@ -594,6 +592,26 @@ private:
         if (enemyNear && pocketOnly)
             score -= m_agent.GetGarrisonSuitability(unit);
         return true;
+    }
+
+    // Whether an enemy holds a land neighbour, and whether every such one is
+    // a small cut-off pocket. Asked of a division's province for each target
+    // it might fill: the controllers stay as they are through a run.
+    CEnemyContact EnemyContactOf(const CProvince& province)
+    {
+        const auto [entry, added] = m_enemyContacts.try_emplace(province.GetId());
+        CEnemyContact& contact = entry->second;
+        if (!added)
+            return contact;
+        contact.pocketOnly = true;
+        ForEachLandNeighbour(province, [&](const CProvince& neighbour) {
+            if (IsEnemyHeld(&neighbour)) {
+                contact.enemyNear = true;
+                contact.pocketOnly = contact.pocketOnly && IsMinorPocket(neighbour);
+            }
+        });
+        contact.pocketOnly = contact.pocketOnly && contact.enemyNear;
+        return contact;
     }
 
     // The target is a land neighbour of the province or of one of its land
@@ -825,6 +843,7 @@ private:
     std::map<int, int> m_marked;
     std::map<int, int> m_assigned;
     std::map<int, int> m_present;
+    std::map<int, CEnemyContact> m_enemyContacts;
     bool m_moved = false;
 };
 

@@ -140,6 +140,11 @@ private:
 // One run's inputs and working values.
 struct CForceRun
 {
+    CForceRun(const CAIUnit& agent, const CCountry& country, const CTheatre& theatre)
+        : agent(agent), country(country), theatre(theatre), counts(country.GetTechnologyStatus())
+    {
+    }
+
     const CAIUnit& agent;
     const CCountry& country;
     const CTheatre& theatre;
@@ -463,7 +468,7 @@ bool CAIUnit::WorkOutTheatreForces(CForceNeeds& needs)
     const CCountry* country = GetCountry();
     if (m_unit == nullptr || theatre == nullptr || country == nullptr)
         return false;
-    CForceRun run{*this, *country, *theatre, CForceCounts(country->GetTechnologyStatus())};
+    CForceRun run(*this, *country, *theatre);
     float landFactor = 1.0f;
     if (IsFixedTag(GetCountryTag(), kAITagSoviets)) {
         landFactor = kSovietLandFactor;

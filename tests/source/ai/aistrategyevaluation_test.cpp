@@ -12,7 +12,9 @@
 #include "source/economy/ideology.h"
 #include "source/game/gamestate.h"
 #include "source/map/area.h"
+#include "source/map/neighbours.h"
 #include "source/map/province.h"
+#include "source/modifiers/modifiertype.h"
 #include "tests/source/common/tokentext.h"
 #include "tests/source/game/samplegame.h"
 
@@ -137,6 +139,54 @@ TEST_F(AIStrategyEvaluationTest, AtWarTheEnemysProvincesJoinTheOwnCoresAsConques
             EXPECT_TRUE(province.IsCore(czechoslovakia)) << province.GetId();
     }
     EXPECT_GT(enemyTargets, 0);
+}
+
+// A militarist weighs the land next to its own and the industry of the
+// areas next to its control, wherever they lie on the map.
+TEST_F(AIStrategyEvaluationTest, AMilitaristTargetsTheLandNextToItsOwnAndTheIndustryOfBorderingAreas)
+{
+    const CCountryTag hungary = Tag("HUN");
+    CCountry& country = Country("HUN");
+    country.SetGovernment(GetGovernmentByName("fascist_dictatorship"), false);
+    country.SetRulingIdeology(GetIdeologyDataBase().GetIdeologyByName("fascistic"), false);
+    RefreshAll();
+    GetCurrentGameState().RefreshModifierTotals();
+    CAIStrategy& strategy = country.GetStrategy();
+    strategy.Update();
+    ASSERT_TRUE(strategy.IsMilitarist());
+    std::vector<bool> targets(GetCurrentGameState().GetNumProvinces());
+    for (const auto* node = strategy.GetConquerProvinces().GetHead(); node; node = node->next)
+        targets[node->value->GetId()] = true;
+    struct Case
+    {
+        const char* what;
+        bool (*expected)(const CProvince& province, const CCountryTag& own);
+    };
+    const Case cases[] = {
+        {"next to its own land",
+         [](const CProvince& province, const CCountryTag& own) {
+             bool next = false;
+             ForEachLandNeighbour(province, [&](CProvince& neighbour) { next = next || neighbour.GetOwner() == own; });
+             return next;
+         }},
+        {"industry of an area next to its control",
+         [](const CProvince& province, const CCountryTag& own) {
+             const COwnerArea* area = province.GetOwnerArea();
+             return area && area->BordersAreaControlledBy(own) && province.GetModifierTotal(kModifierIc) > CFixedPoint();
+         }},
+    };
+    for (const Case& c : cases) {
+        int expected = 0;
+        for (int id = 1; id < GetCurrentGameState().GetNumProvinces(); ++id) {
+            const CProvince* province = GetCurrentGameState().GetProvince(id);
+            if (!province || !province->IsLand() || province->GetOwner().IsNull() || province->GetOwner() == hungary ||
+                province->GetController() == hungary || !c.expected(*province, hungary))
+                continue;
+            ++expected;
+            EXPECT_TRUE(targets[id]) << c.what << ": " << id;
+        }
+        EXPECT_GT(expected, 0) << c.what;
+    }
 }
 
 } // namespace

@@ -358,6 +358,13 @@ void LoadGeneratedWorldSave(benchmark::State& state, const CString& path)
 // at a load average of 7, medians of 5 runs of the week: 364 ms before,
 // 328 ms after. The fstatat calls of the benchmark's profiles come from
 // starting the game for each repetition, not from the load.
+// A sub-unit only checked then took its type from the database as it is,
+// rather than a copy of it made into a default type of its own, and a
+// country's relation keys were looked up as tags from the token's text: by
+// callgrind, the week's load 1,031 million instructions before, 1,012
+// million after; by heaptrack, 461,000 allocations before, 431,000 after.
+// Side by side in turn at a load average of 28, medians of 5 runs of the
+// week: 363 ms of processor time before, 378 ms after: the machine's noise.
 void BM_GeneratedWorldYearSaveLoad(benchmark::State& state)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));

@@ -1078,7 +1078,7 @@ private:
     void ReadHistoricalFriends(CTokenReader& reader);
     void ReadSpyField(CTokenReader& reader, int key);
     void ReadOtherField(CTokenReader& reader);
-    bool ReadRelationField(CTokenReader& reader, const CString& key);
+    bool ReadRelationField(CTokenReader& reader, const char* key);
     void WriteAIState(CTokenWriter& writer) const;
     bool ReadAIState(CTokenReader& reader);
     bool ReadLawField(CTokenReader& reader, const CString& key);

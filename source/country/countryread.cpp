@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -566,9 +567,10 @@ void CCountry::ReadUnit(CTokenReader& reader, int key)
 // in this order.
 void CCountry::ReadOtherField(CTokenReader& reader)
 {
-    const CString key(reader.GetKey().text);
-    if (ReadRelationField(reader, key) || ReadAIState(reader))
+    // Most such keys are tags, looked up by the token's text.
+    if (ReadRelationField(reader, reader.GetKey().text) || ReadAIState(reader))
         return;
+    const CString key(reader.GetKey().text);
     if (const CTechnologyCategory* category = GetTechnologyDataBase().GetCategoryByName(key)) {
         CFixedPoint ability = m_abilities.GetAt(category->GetIndex());
         reader.ReadFixedPoint(ability);
@@ -584,9 +586,9 @@ void CCountry::ReadOtherField(CTokenReader& reader)
 
 // Only a key of three letters is taken for a tag: the lookup reads the first
 // three letters of any text.
-bool CCountry::ReadRelationField(CTokenReader& reader, const CString& key)
+bool CCountry::ReadRelationField(CTokenReader& reader, const char* key)
 {
-    if (key.GetLength() != 3)
+    if (std::strlen(key) != 3)
         return false;
     const CCountryTag tag = LookupCountryTag(key);
     if (tag.GetIndex() == 0)

@@ -1,6 +1,7 @@
 #include "source/units/subunit.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "morvanelib/core/random.h"
@@ -16,6 +17,7 @@
 #include "source/economy/technologystatus.h"
 #include "source/game/gamestate.h"
 #include "source/game/idcounters.h"
+#include "source/map/map.h"
 #include "source/map/province.h"
 #include "source/map/provincebuilding.h"
 #include "source/modifiers/modifiertype.h"
@@ -43,6 +45,27 @@ CFixedPoint Thousandths(int raw)
 
 const CFixedPoint kOne(1);
 
+// The type of a sub-unit only checked before its block names one, as a new
+// sub-unit's own would be: shared, as the check throws its sub-units away,
+// and made again for a map of other terrains.
+const CSubUnitDefinition& CheckedDefaultType()
+{
+    static std::unique_ptr<CSubUnitDefinition> type;
+    const CMap* map = GetMap();
+    const int terrains = map ? map->GetTerrainCount() : 0;
+    if (!type || type->GetTerrainAdjusterCount() != terrains)
+        type = std::make_unique<CSubUnitDefinition>();
+    return *type;
+}
+
+// A type the database holds, which outlives any check.
+bool IsDatabaseType(const CSubUnitDefinition& type)
+{
+    const CSubUnitDataBase& types = GetSubUnitDataBase();
+    const int index = type.GetIndex();
+    return index >= 0 && index < types.GetCount() && types.GetByIndex(index) == &type;
+}
+
 CFixedPoint CountryModifier(const CCountry& country, int type)
 {
     return country.GetGlobalModifier().GetValue(type);
@@ -62,10 +85,11 @@ bool ReadNotNegative(CTokenReader& reader, CFixedPoint& value, const CString& su
 
 CSubUnit::CSubUnit()
     : m_checkOnly(IsCheckingSaveGame()), m_attackFactor(CFixedPoint(1)), m_defenceFactor(CFixedPoint(1)),
-      m_type(std::make_unique<CSubUnitDefinition>()), m_strength(CFixedPoint(100)), m_typeIndex(m_type->GetIndex()),
-      m_compositionTraits(GetTypeCompositionTraits(*m_type)), m_organisation(CFixedPoint(100)),
-      m_defaultOrganisation(m_type->GetStatistic(kStatDefaultOrganisation)),
-      m_defaultMorale(m_type->GetStatistic(kStatDefaultMorale))
+      m_type(m_checkOnly ? nullptr : std::make_unique<CSubUnitDefinition>()),
+      m_definition(m_type ? m_type.get() : &CheckedDefaultType()), m_strength(CFixedPoint(100)),
+      m_typeIndex(m_definition->GetIndex()), m_compositionTraits(GetTypeCompositionTraits(*m_definition)),
+      m_organisation(CFixedPoint(100)), m_defaultOrganisation(m_definition->GetStatistic(kStatDefaultOrganisation)),
+      m_defaultMorale(m_definition->GetStatistic(kStatDefaultMorale))
 {
 }
 
@@ -122,7 +146,7 @@ bool CSubUnit::IsReserveCut(const CCountry& owner, bool ignoreWar) const
 
 CFixedPoint CSubUnit::GetMaxStrength(bool ignoreWar) const
 {
-    CFixedPoint strength = m_type->GetStatistic(kStatMaxStrength);
+    CFixedPoint strength = m_definition->GetStatistic(kStatMaxStrength);
     const CCountry* owner = GetOwner();
     if (owner && IsReserveCut(*owner, ignoreWar))
         strength = strength * owner->GetReserveFactor();
@@ -205,7 +229,10 @@ CReferenceObject* CSubUnit::GetTargetUnit() const
 
 void CSubUnit::SetDefinition(const CSubUnitDefinition& type)
 {
-    *m_type = type;
+    if (m_checkOnly && IsDatabaseType(type))
+        m_definition = &type;
+    else
+        OwnType() = type;
     StoreTypeIndex(type.GetIndex());
     m_entries.reserve(m_entries.size() + type.GetTechnologies().GetSize());
     for (const auto* node = type.GetTechnologies().GetHead(); node; node = node->next)
@@ -238,14 +265,15 @@ void CSubUnit::RebuildDefinition()
 
 void CSubUnit::RebuildType()
 {
-    if (const CSubUnitDefinition* base = GetSubUnitDataBase().GetSubUnit(m_type->GetKey())) {
-        *m_type = *base;
+    if (const CSubUnitDefinition* base = GetSubUnitDataBase().GetSubUnit(m_definition->GetKey())) {
+        CSubUnitDefinition& type = OwnType();
+        type = *base;
         StoreTypeIndex(base->GetIndex());
         for (const CTechnologyEntry& entry : m_entries) {
             for (const auto* node = entry.technology->GetUnitBlocks().GetHead(); node; node = node->next) {
                 if (node->value->GetKey() != base->GetKey())
                     continue;
-                m_type->AddScaled(*node->value, CFixedPoint(entry.level));
+                type.AddScaled(*node->value, CFixedPoint(entry.level));
             }
         }
     }
@@ -255,11 +283,19 @@ void CSubUnit::RebuildType()
     AfterDefinitionChange();
 }
 
+CSubUnitDefinition& CSubUnit::OwnType()
+{
+    if (!m_type)
+        m_type = std::make_unique<CSubUnitDefinition>(*m_definition);
+    m_definition = m_type.get();
+    return *m_type;
+}
+
 void CSubUnit::AfterDefinitionChange()
 {
-    m_compositionTraits = GetTypeCompositionTraits(*m_type);
-    m_defaultOrganisation = m_type->GetStatistic(kStatDefaultOrganisation);
-    m_defaultMorale = m_type->GetStatistic(kStatDefaultMorale);
+    m_compositionTraits = GetTypeCompositionTraits(*m_definition);
+    m_defaultOrganisation = m_definition->GetStatistic(kStatDefaultOrganisation);
+    m_defaultMorale = m_definition->GetStatistic(kStatDefaultMorale);
     if (m_unit)
         m_unit->ForgetComposition();
     CUnitTotals::MarkOwnerWalkDue(*this);
@@ -271,7 +307,7 @@ void CSubUnit::LimitToType()
     // A saved organisation stands as saved: bonuses above the type's default
     // (the army's commander) are not linked yet while the save is read.
     if (!IsReadingSaveGame())
-        m_organisation = std::min(m_organisation, m_type->GetStatistic(kStatDefaultOrganisation));
+        m_organisation = std::min(m_organisation, m_definition->GetStatistic(kStatDefaultOrganisation));
     m_highest = std::max(m_highest, m_strength);
 }
 
@@ -382,9 +418,9 @@ CFixedPoint CSubUnit::GetReinforcementCost() const
         return CFixedPoint();
     const CFixedPoint repair = CountryModifier(*owner, kModifierUnitRepair);
     const CFixedPoint baseShare = GetBaseCapacityShare();
-    const CFixedPoint ic = std::max(m_type->GetStatistic(kStatBuildCostIC), kOne);
-    const CFixedPoint manpower = std::max(m_type->GetStatistic(kStatBuildCostManpower), CFixedPoint());
-    const CFixedPoint days = std::max(m_type->GetStatistic(kStatBuildTime) * (kOne - repair), kOne);
+    const CFixedPoint ic = std::max(m_definition->GetStatistic(kStatBuildCostIC), kOne);
+    const CFixedPoint manpower = std::max(m_definition->GetStatistic(kStatBuildCostManpower), CFixedPoint());
+    const CFixedPoint days = std::max(m_definition->GetStatistic(kStatBuildTime) * (kOne - repair), kOne);
     const CFixedPoint maximum = GetMaxStrength(false);
     const CFixedPoint missing = (maximum - m_strength) / maximum;
     const CFixedPoint need = manpower / days;
@@ -404,13 +440,13 @@ CFixedPoint CSubUnit::GetConsumptionFactor(bool withoutModifiers) const
 
 CFixedPoint CSubUnit::ScaleByStrength(CFixedPoint value) const
 {
-    return IsShip() ? value : value * m_strength / m_type->GetStatistic(kStatMaxStrength);
+    return IsShip() ? value : value * m_strength / m_definition->GetStatistic(kStatMaxStrength);
 }
 
 CFixedPoint CSubUnit::GetSupplyConsumption(bool withoutModifiers) const
 {
     CFixedPoint supplies = CFixedPoint(m_levelSum) * Thousandths(10) +
-                           GetConsumptionFactor(withoutModifiers) * m_type->GetStatistic(kStatSupplyConsumption);
+                           GetConsumptionFactor(withoutModifiers) * m_definition->GetStatistic(kStatSupplyConsumption);
     supplies = ScaleByStrength(supplies);
     if (IsStrategicallyRedeploying())
         supplies = supplies * MilitaryDefine(kMilitaryStratRedepSupplyMod);
@@ -422,12 +458,12 @@ CFixedPoint CSubUnit::GetFuelConsumption(bool withoutModifiers) const
     if (IsStrategicallyRedeploying())
         return CFixedPoint();
     return ScaleByStrength(CFixedPoint(m_levelSum) * Thousandths(10) +
-                           GetConsumptionFactor(withoutModifiers) * m_type->GetStatistic(kStatFuelConsumption));
+                           GetConsumptionFactor(withoutModifiers) * m_definition->GetStatistic(kStatFuelConsumption));
 }
 
 CFixedPoint CSubUnit::GetDistance() const
 {
-    const CFixedPoint distance = m_type->GetStatistic(kStatDistance);
+    const CFixedPoint distance = m_definition->GetStatistic(kStatDistance);
     const CProvince* location = m_unit ? GetCurrentGameState().GetProvince(m_unit->GetLocation()) : nullptr;
     if (!location)
         return distance;
@@ -456,7 +492,7 @@ void CSubUnit::WriteFields(CTokenWriter& writer)
     writer.WriteString(kKeywordName, m_name);
     if (m_home)
         writer.WriteInt(kKeywordHome, m_home->GetId());
-    writer.WriteString(kKeywordType, m_type->GetKey());
+    writer.WriteString(kKeywordType, m_definition->GetKey());
     writer.WriteFixedPoint(kKeywordOrganisation, m_organisation);
     writer.WriteFixedPoint(kKeywordStrength, m_strength);
     writer.WriteFixedPoint(kKeywordHighest, m_highest);
@@ -566,7 +602,7 @@ void CSubUnit::ReadField(CTokenReader& reader, int key)
             ReadTechnologyLevelEntry(reader, entry->level, entry->progress);
             return;
         }
-        if (!m_type->IsValid() || m_type->GetKey().IsEmpty()) {
+        if (!m_definition->IsValid() || m_definition->GetKey().IsEmpty()) {
             LogDataError(reader, "technology '" + technology->GetKey() + "' of a sub-unit without a type");
             reader.SkipValue();
             return;
@@ -607,7 +643,7 @@ void CSubUnit::AfterRead()
 void CSubUnit::ReportStrengthAboveType() const
 {
     const CFixedPoint present = GetMaxStrength(false);
-    if (!m_strengthReader || m_checkOnly || m_strength <= std::max(m_type->GetStatistic(kStatMaxStrength), present))
+    if (!m_strengthReader || m_checkOnly || m_strength <= std::max(m_definition->GetStatistic(kStatMaxStrength), present))
         return;
     m_strengthReader->LogProblem("a strength above the maximum of sub-unit " + m_name + ", held to " +
                                  CString::FromFixedPoint(present));
@@ -618,9 +654,9 @@ void CSubUnit::ReportStrengthAboveType() const
 void CSubUnit::ApplyHistoricalModel()
 {
     const CCountry* owner = GetOwner();
-    if (!owner || m_type->GetIndex() <= 0 || m_type->GetIndex() >= GetSubUnitDataBase().GetCount())
+    if (!owner || m_definition->GetIndex() <= 0 || m_definition->GetIndex() >= GetSubUnitDataBase().GetCount())
         return;
-    const CHistoricalModel* model = owner->GetSubUnitModels(m_type->GetIndex()).GetByIndex(m_historicalModel);
+    const CHistoricalModel* model = owner->GetSubUnitModels(m_definition->GetIndex()).GetByIndex(m_historicalModel);
     if (!model)
         return;
     model->ApplyToSubUnit(*this);

@@ -95,7 +95,7 @@ public:
     void SetBuilderTag(const CCountryTag& builder) { m_builder = builder; }
     bool IsReserve() const { return m_reserve; }
     void SetReserve(bool reserve);
-    const CSubUnitDefinition& GetDefinition() const { return *m_type; }
+    const CSubUnitDefinition& GetDefinition() const { return *m_definition; }
     // The type's index, kept beside the strength so that totals over many
     // sub-units need not reach the type itself.
     int GetTypeIndex() const { return m_typeIndex; }
@@ -129,7 +129,9 @@ public:
     void SetTargetUnit(const CReferenceObject* unit);
     CReferenceObject* GetTargetUnit() const;
     // Copies the type and adds a level-0 entry for each of its technologies
-    // the sub-unit lacks.
+    // the sub-unit lacks. A sub-unit only checked takes a type of the
+    // database as it is, without a copy: it is thrown away with the check,
+    // and its technologies never change its type.
     void SetDefinition(const CSubUnitDefinition& type);
     // Keeps the levels of the technologies both types share.
     void ChangeType(const CSubUnitDefinition& type);
@@ -183,6 +185,9 @@ private:
     // defaults kept here, the unit's composition and the owner's figures of
     // its units.
     void AfterDefinitionChange();
+    // The sub-unit's own copy of its type, made when it has none, which the
+    // type in force is from then on.
+    CSubUnitDefinition& OwnType();
     void ReportStrengthAboveType() const;
     CString GetEquipmentLine(const CTechnologyEntry& entry, bool levelName) const;
     CCountry* GetTextCountry() const;
@@ -195,7 +200,12 @@ private:
     std::vector<CBattleModifier> m_battleModifiers;
     CFixedPoint m_attackFactor;
     CFixedPoint m_defenceFactor;
+    // The sub-unit's own type, which its technologies adjust; none for a
+    // sub-unit only checked until it copies one.
     std::unique_ptr<CSubUnitDefinition> m_type;
+    // The type in force: the own one, or a type of the database that a
+    // sub-unit only checked reads as it is (SetDefinition).
+    const CSubUnitDefinition* m_definition;
     CFixedPoint m_strength;
     int m_typeIndex;
     CCompositionTraits m_compositionTraits;

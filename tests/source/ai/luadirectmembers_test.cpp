@@ -118,8 +118,9 @@ TEST_F(LuaDirectMembersTest, CallsAnswerAsLuabindsOwnFunction)
         if (const std::size_t name = luabinds.find("SlowAdd"); name != std::string::npos)
             luabinds.replace(name, 7, "Add");
         EXPECT_EQ(answer, luabinds) << direct;
-        if (answer.find("Error") != std::string::npos)
+        if (answer.find("Error") != std::string::npos) {
             EXPECT_THAT(answer, StartsWith("LUA Error: test.lua:2: ")) << direct;
+        }
     }
     EXPECT_EQ(Run("return GetTestCounter():Add(2)"), "number 42");
     EXPECT_THAT(Run("return GetTestCounter():Add(13)"), HasSubstr("thirteen is refused"));

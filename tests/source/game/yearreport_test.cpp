@@ -301,8 +301,9 @@ TEST_F(YearAheadReportTest, FiveYearsOfTheSampleKeepIndustryResearchDeploymentAn
         missions[tag] += Number(row, "missions");
         if (Number(row, "provinces") > 0) {
             for (const char* years : {"crude_oil_years", "energy_years"}) {
-                if (row.at(years) != "-")
+                if (row.at(years) != "-") {
                     EXPECT_LE(std::stod(row.at(years)), 10.0) << tag << " " << years << " in " << row.at("year");
+                }
             }
         }
         built += Number(row, "units_built");
